@@ -16,7 +16,16 @@ function(bastion_layer name dir)
     file(WRITE ${sources} "")
   endif()
   add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC bastion_options ${ARGN})
+  target_link_libraries(${name} PUBLIC bastion_options)
+  # A layer is linked whole wherever it is linked (see bastion_link_layers), so
+  # its dependence on a lower layer must say so too.
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^bastion_(platform|engine|game)$")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 # Links layers as whole archives so that their registrations are kept.

@@ -30,14 +30,17 @@ class Console {
   static void Write(LogChannel channel, std::string_view text);
 
   // Adds a sink and returns its id for RemoveSink. Sinks are called in order,
-  // under a lock, from whichever thread writes.
+  // under a lock, from whichever thread writes; a sink must not write to the
+  // Console itself (it would wait on that lock forever).
   static int AddSink(ConsoleSink sink);
   static void RemoveSink(int id);
 
   // Whether the default output (stderr) is written at all; tests turn it off.
   static void SetStandardOutput(bool enabled);
+  static bool StandardOutput();
 
   // Renders colour tags: as ANSI escapes when ansi is true, stripped otherwise.
+  // Also understands <b>...</b>. Unknown or malformed tags stay as text.
   static std::string RenderTags(std::string_view text, bool ansi);
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// The registry of message types by full name: the generated pool, which holds
+// every message compiled from proto/ (they have no package, so a full name is
+// the bare message name).
+
+#include <google/protobuf/any.pb.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <memory>
+#include <string_view>
+
+namespace Networks {
+
+class MessageTypes {
+ public:
+  // The message type registered under fullName, or null.
+  [[nodiscard]] static const google::protobuf::Descriptor* Find(std::string_view fullName);
+
+  // The text after the last "/" of a type URL (the whole URL when it has none).
+  [[nodiscard]] static std::string_view TypeNameOf(std::string_view typeUrl);
+
+  // The type of the message packed in any, or null when it is unknown.
+  [[nodiscard]] static const google::protobuf::Descriptor* Resolve(const google::protobuf::Any& any);
+
+  // A new, empty message of type, or null when type is null.
+  [[nodiscard]] static std::unique_ptr<google::protobuf::Message> New(
+      const google::protobuf::Descriptor* type);
+};
+
+}  // namespace Networks

@@ -1,0 +1,21 @@
+#include "platform/audio/SilentAudioDevice.h"
+
+// The rate is not heard; voices move on in their clips' own frames.
+SilentAudioDevice::SilentAudioDevice() : mixer_(48000, 2) {}
+
+VoiceId SilentAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+  return mixer_.Play(clip, volume, loop);
+}
+
+void SilentAudioDevice::Stop(VoiceId voice) { mixer_.Stop(voice); }
+
+bool SilentAudioDevice::IsPlaying(VoiceId voice) const { return mixer_.IsPlaying(voice); }
+
+void SilentAudioDevice::SetVolume(VoiceId voice, float volume) { mixer_.SetVolume(voice, volume); }
+
+float SilentAudioDevice::Time(VoiceId voice) const { return mixer_.Time(voice); }
+
+void SilentAudioDevice::Advance(double seconds) {
+  if (seconds > 0) mixer_.Skip(seconds);
+  mixer_.Sweep();
+}

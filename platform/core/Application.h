@@ -1,0 +1,26 @@
+#pragma once
+// Application-wide settings and requests: where content and writable data live,
+// and an orderly quit.
+
+#include <filesystem>
+
+class Application {
+ public:
+  // The content folder ("assets"), holding scenes, templates and resources.
+  static const std::filesystem::path& dataPath();
+  // The packaged data folder: the installed assets/packaged.
+  static std::filesystem::path streamingAssetsPath() { return dataPath() / "packaged"; }
+  // The writable data folder: --data-dir, else $XDG_DATA_HOME/bastion, else
+  // ~/.local/share/bastion.
+  static const std::filesystem::path& persistentDataPath();
+
+  static void SetDataPath(std::filesystem::path path);
+  static void SetPersistentDataPath(std::filesystem::path path);
+  // The assets folder next to the executable or in the working folder, else "assets".
+  static std::filesystem::path FindAssets(const std::filesystem::path& executable);
+  static std::filesystem::path DefaultPersistentDataPath();
+
+  // Asks the runtime for an orderly quit (OnApplicationQuit, settings saved).
+  static void Quit();
+  static bool isPlaying();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// AssetDatabase: loads assets from the content folder by path and keeps them
+// for the runtime's life. Asset paths are relative to Application::dataPath()
+// ("templates/Enemy0.object.json"). Loaders are chosen by file extension:
+// ".object.json" gives an object template, ".asset.json" a data asset
+// ({"class": "GameProfile", "<field>": value, ...}); services add their own
+// (sounds, images) with AddLoader.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Runtime.h"
+
+class AssetDatabase : public RuntimeService {
+ public:
+  // Reads the file at an absolute path into an asset, or returns nullptr after
+  // writing the error to the console. assetPath names it in messages.
+  using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, const std::string& assetPath)>;
+
+  explicit AssetDatabase(Runtime& runtime);
+  ~AssetDatabase() override;
+
+  // The asset at a path, loaded on first use; nullptr (with a console error)
+  // when there is none or it does not load.
+  static Object* Load(std::string_view assetPath);
+  // The path an asset was loaded from, or "" for objects that are not assets.
+  static std::string PathOf(const Object& asset);
+  // Whether a file exists for the path (no loading).
+  static bool Exists(std::string_view assetPath);
+  // Registers an asset made in code under a path (tests, generated content).
+  static void Add(std::string assetPath, std::unique_ptr<Object> asset);
+
+  // Loaders are process-wide: registered once by the service that reads the kind.
+  static void AddLoader(std::string extension, Loader loader);
+  static const std::vector<std::string>& Extensions();
+
+ private:
+  Object* LoadNow(const std::string& assetPath);
+  static std::map<std::string, Loader>& Loaders();
+
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> owned_;
+  std::map<std::string, Ref<Object>, std::less<>> loaded_;
+  std::map<std::uint64_t, std::string> paths_;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Ref<T>: a generational handle to an Object. It reads as empty (`!ref`,
+// `ref == nullptr`) once its object is destroyed, so code may keep it across
+// frames and co_awaits. A raw T* obtained from it is valid within one call.
+
+#include <cassert>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+#include "platform/core/Assert.h"
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: reads like a null pointer on purpose
+  Ref(T* object) {        // NOLINT
+    if (object) {
+      const Object* base = object;
+      index_ = base->SlotIndex();
+      generation_ = base->SlotGeneration();
+    }
+  }
+  Ref(T& object) : Ref(&object) {}  // NOLINT
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
+  Ref(const Ref<U>& other) : index_(other.index_), generation_(other.generation_) {}  // NOLINT
+
+  // The object, or nullptr once it is destroyed.
+  // Slot 0 never matches (its generation is never 0), so the empty handle
+  // needs no test of its own.
+  [[nodiscard]] T* Get() const { return static_cast<T*>(ObjectTable::Get(index_, generation_)); }
+  T* operator->() const {
+    T* object = Get();
+    PLATFORM_ASSERT(object, "dereferenced an empty Ref");
+    return object;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+  // Down-casts to a derived type; empty when the object is not a U.
+  template <class U>
+  [[nodiscard]] Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(Get()));
+  }
+
+  void Reset() { index_ = generation_ = 0; }
+
+  friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+  template <class U>
+  friend bool operator==(const Ref& a, const Ref<U>& b) {
+    return a.Get() == static_cast<const Object*>(b.Get()) ;
+  }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+  // Identity of the handle itself, valid even after destruction (for maps).
+  [[nodiscard]] std::uint64_t Key() const { return (std::uint64_t(generation_) << 32) | index_; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
