@@ -225,8 +225,11 @@ void Runtime::DestroyImmediate(Object& object) {
 }
 
 void Runtime::DestroyScene(int sceneHandle) {
+  std::vector<Ref<GameObject>> roots;
   for (GameObject* go : ObjectsInScene(sceneHandle))
-    if (!go->transform().parent()) DestroyGameObjectNow(*go);
+    if (!go->transform().parent()) roots.emplace_back(go);
+  for (const Ref<GameObject>& root : roots)
+    if (root) DestroyGameObjectNow(*root);
 }
 
 void Runtime::DestroyGameObjectNow(GameObject& go) {
