@@ -8,6 +8,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
+#include "platform/net/WebRequest.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool Runtime::Exists() { return current != nullptr; }
 void Runtime::Step(float dt) {
   inFrame_ = true;
   AdvanceClock(dt);
+  WebRequest::PollAll();  // replies that arrived are seen by this frame's Update
   RunStage(FrameStage::Clock, dt);
   RunStage(FrameStage::Input, dt);
   RunStage(FrameStage::Physics, Time::deltaTime);

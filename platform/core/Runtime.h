@@ -2,7 +2,7 @@
 // Runtime: owns every scene object and runs the frame. One frame, always in
 // this order:
 //   1. clock (fixed step headless, measured in a window; game step = real
-//      step x Time::timeScale)
+//      step x Time::timeScale); finished web requests are collected
 //   2. input: pointer and key events, UI event system, taps on colliders
 //   3. physics on game time (fixed sub-steps), trigger and collision hooks
 //   4. Start of every behaviour that has not started

@@ -16,14 +16,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   });
 }
 
-// A header name is an HTTP token: printable, no separators.
-bool IsHeaderName(std::string_view name) {
-  constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={} \t";
-  return !name.empty() && std::ranges::all_of(name, [&](unsigned char c) {
-    return c > 0x20 && c < 0x7f && kSeparators.find(static_cast<char>(c)) == std::string_view::npos;
-  });
-}
-
 bool IsHeaderValue(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
@@ -81,13 +73,14 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
-  if (!IsHeaderName(name) || !IsHeaderValue(value)) {
+  if (!WebTransfer::IsToken(name) || !IsHeaderValue(value)) {
     Console::Error("WebRequest: refused the header \"" + std::string(name) + "\" of " +
                    transfer_->url + ": it would break the request");
     return;
   }
   auto& headers = transfer_->requestHeaders;
-  std::erase_if(headers, [&](const WebHeader& header) { return EqualsIgnoreCase(header.name, name); });
+  std::erase_if(headers,
+                [&](const WebHeader& header) { return EqualsIgnoreCase(header.name, name); });
   headers.push_back({std::string(name), std::string(value)});
 }
 

@@ -45,6 +45,13 @@ bool SetMethod(CURL* easy, const WebTransfer& transfer) {
 
 }  // namespace
 
+bool WebTransfer::IsToken(std::string_view text) {
+  constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={} \t";
+  return !text.empty() && std::all_of(text.begin(), text.end(), [&](unsigned char c) {
+    return c > 0x20 && c < 0x7f && kSeparators.find(static_cast<char>(c)) == std::string_view::npos;
+  });
+}
+
 void WebTransfer::InitialiseCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -63,6 +70,10 @@ bool WebTransfer::IsLocalFile() const {
 }
 
 CURL* WebTransfer::Prepare() {
+  if (!IsToken(method)) {
+    Fail(WebRequest::Result::ConnectionError, "\"" + method + "\" is not an HTTP method");
+    return nullptr;
+  }
   InitialiseCurl();
   easy = curl_easy_init();
   if (!easy) {
@@ -95,6 +106,7 @@ CURL* WebTransfer::Prepare() {
       SetMethod(easy, *this);
   if (!ready) {
     Fail(WebRequest::Result::ConnectionError, "cannot set up the transfer for " + url);
+    Release();
     return nullptr;
   }
   return easy;

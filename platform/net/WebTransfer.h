@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/WebRequest.h"
@@ -20,6 +21,9 @@ struct WebTransfer {
 
   // Initialises libcurl once per process, from any thread.
   static void InitialiseCurl();
+
+  // An HTTP token (a method or a header name): printable, no separators.
+  static bool IsToken(std::string_view text);
 
   // A URL without a scheme names a local file.
   [[nodiscard]] bool IsLocalFile() const;

@@ -73,7 +73,8 @@ void OpenLocked(PrefsState& state, const std::filesystem::path& folder) {
     Load(state);
   } catch (const PrefsDatabaseError& failure) {
     if (!failure.Corrupt()) {
-      Console::Error(std::string("Prefs: ") + failure.what() + "; settings are kept in memory only");
+      Console::Error(std::string("Prefs: ") + failure.what() +
+                     "; settings are kept in memory only");
       return;
     }
     MoveAside(state.file);

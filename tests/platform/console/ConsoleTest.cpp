@@ -12,6 +12,8 @@ struct TagCase {
   std::string input;
   std::string stripped;
   std::string ansi;
+
+  friend void PrintTo(const TagCase& c, std::ostream* out) { *out << c.input; }
 };
 
 const std::string kRed = "\x1b[38;2;255;0;0m";
@@ -90,7 +92,8 @@ TEST(ConsoleCaptureTest, SilencesStandardOutputAndRestoresIt) {
 TEST(ConsoleTest, RemovedSinkGetsNothingMore) {
   ConsoleCapture silence;
   std::vector<std::string> seen;
-  const int id = Console::AddSink([&](LogChannel, std::string_view text) { seen.emplace_back(text); });
+  const int id =
+      Console::AddSink([&](LogChannel, std::string_view text) { seen.emplace_back(text); });
   Console::Info("one");
   Console::RemoveSink(id);
   Console::Info("two");

@@ -2,23 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(StackTraceTest, InnermostFrameIsCurrentAndTheCallerFollows) {
   const std::vector<StackFrame> frames = StackTrace::Current();
   ASSERT_GE(frames.size(), 2u);
-  EXPECT_NE(frames[0].function.find("StackTrace::Current"), std::string::npos) << frames[0].function;
-  EXPECT_NE(frames[1].function.find("InnermostFrameIsCurrentAndTheCallerFollows"), std::string::npos)
+  EXPECT_TRUE(Contains(frames[0].function, "StackTrace::Current")) << frames[0].function;
+  EXPECT_TRUE(Contains(frames[1].function, "InnermostFrameIsCurrentAndTheCallerFollows"))
       << frames[1].function;
-  EXPECT_NE(frames[1].file.find("StackTraceTest.cpp"), std::string::npos) << frames[1].file;
+  EXPECT_TRUE(Contains(frames[1].file, "StackTraceTest.cpp")) << frames[1].file;
   EXPECT_GT(frames[1].line, 0);
 }
 
 TEST(StackTraceTest, SkipDropsInnermostFrames) {
   const std::vector<StackFrame> frames = StackTrace::Current(1);
   ASSERT_FALSE(frames.empty());
-  EXPECT_NE(frames[0].function.find("SkipDropsInnermostFrames"), std::string::npos)
-      << frames[0].function;
+  EXPECT_TRUE(Contains(frames[0].function, "SkipDropsInnermostFrames")) << frames[0].function;
+}
+
+// Worker threads log with traces too; each resolves its own frames.
+TEST(StackTraceTest, ResolvesFramesOnOtherThreads) {
+  std::vector<StackFrame> frames[2];
+  std::thread first([&] { frames[0] = StackTrace::Current(1); });
+  std::thread second([&] { frames[1] = StackTrace::Current(1); });
+  first.join();
+  second.join();
+  for (const std::vector<StackFrame>& trace : frames) {
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(Contains(trace[0].file, "StackTraceTest.cpp")) << StackTrace::ToString(trace);
+  }
 }
 
 TEST(StackTraceTest, ToStringWritesOneLinePerFrame) {

@@ -127,37 +127,45 @@ void LoopbackHttpServer::Serve() {
   }
 }
 
-void LoopbackHttpServer::Answer(int connection) {
+std::optional<SeenRequest> LoopbackHttpServer::ReadRequest(int connection) const {
   const auto deadline = Clock::now() + kRequestDeadline;
   std::string received;
   std::size_t headEnd = std::string::npos;
   std::size_t bodyLength = 0;
   SeenRequest request;
   char buffer[16384];
-  while (!Stopping() && Clock::now() < deadline) {
-    if (headEnd != std::string::npos && received.size() >= headEnd + 4 + bodyLength) break;
+  while (headEnd == std::string::npos || received.size() < headEnd + 4 + bodyLength) {
+    if (Stopping() || Clock::now() >= deadline) return std::nullopt;
     if (!Readable(connection)) continue;
     const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-    if (n <= 0) return;
+    if (n <= 0) return std::nullopt;
     received.append(buffer, static_cast<std::size_t>(n));
-    if (headEnd == std::string::npos && (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
-      ParseHead(std::string_view(received).substr(0, headEnd + 2), request);
-      const std::vector<std::string> length = request.Header("Content-Length");
-      bodyLength = length.empty() ? 0 : std::stoul(length.front());
-    }
+    if (headEnd != std::string::npos) continue;
+    headEnd = received.find("\r\n\r\n");
+    if (headEnd == std::string::npos) continue;
+    ParseHead(std::string_view(received).substr(0, headEnd + 2), request);
+    const std::vector<std::string> length = request.Header("Content-Length");
+    bodyLength = length.empty() ? 0 : std::stoul(length.front());
   }
-  if (headEnd == std::string::npos || received.size() < headEnd + 4 + bodyLength) return;
   request.body = received.substr(headEnd + 4, bodyLength);
+  return request;
+}
+
+void LoopbackHttpServer::Answer(int connection) {
+  const std::optional<SeenRequest> request = ReadRequest(connection);
+  if (!request) return;
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(request);
+    requests_.push_back(*request);
   }
-  const CannedReply reply = handler_(request);
-  if (reply.hang) {
-    // Wait for the client to give up (it closes) or the server to stop.
-    while (!Stopping() && (!Readable(connection) || ::recv(connection, buffer, sizeof buffer, 0) > 0)) {
-    }
+  const CannedReply reply = handler_(*request);
+  if (!reply.hang) {
+    SendAll(connection, Serialise(reply));
     return;
   }
-  SendAll(connection, Serialise(reply));
+  // Wait for the client to give up (it closes) or the server to stop.
+  char buffer[256];
+  while (!Stopping()) {
+    if (Readable(connection) && ::recv(connection, buffer, sizeof buffer, 0) <= 0) return;
+  }
 }

@@ -52,6 +52,7 @@ class LoopbackHttpServer {
 
  private:
   void Serve();
+  std::optional<SeenRequest> ReadRequest(int connection) const;
   void Answer(int connection);
   bool Stopping() const { return stop_.load(); }
 

@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 void RunFrames(std::initializer_list<const WebRequest*> requests) {
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   auto running = [&] {
-    return std::any_of(requests.begin(), requests.end(), [](const WebRequest* r) { return r->keepWaiting(); });
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const WebRequest* r) { return r->keepWaiting(); });
   };
   while (running() && std::chrono::steady_clock::now() < deadline) {
     WebRequest::PollAll();
@@ -92,6 +93,10 @@ struct TextPostCase {
   std::string contentType;
   std::string text;
   std::string body;  // as the server receives it
+
+  friend void PrintTo(const TextPostCase& c, std::ostream* out) {
+    *out << c.contentType << " of " << c.text.size() << " bytes";
+  }
 };
 
 class TextPostTest : public ::testing::TestWithParam<TextPostCase> {};
@@ -122,7 +127,8 @@ TEST_P(TextPostTest, ServerSeesEncodedBodyAndOneContentType) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TextPostTest,
     ::testing::Values(TextPostCase{"application/json", "{}", "%7B%7D"},
-                      TextPostCase{"application/json", R"({"a":"b c"})", "%7B%22a%22%3A%22b%20c%22%7D"},
+                      TextPostCase{"application/json", R"({"a":"b c"})",
+                                   "%7B%22a%22%3A%22b%20c%22%7D"},
                       TextPostCase{"text/xml", "<a x='1'/>", "%3Ca%20x%3D%271%27%2F%3E"},
                       TextPostCase{"application/x-www-form-urlencoded", "ok-._~", "ok-._~"},
                       TextPostCase{"application/json", "", ""},
@@ -168,6 +174,8 @@ TEST(WebRequestTest, RedirectIsFollowedAndOnlyTheFinalReplyKept) {
 struct FailureCase {
   std::string name;
   std::string url;
+
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FailedRequestTest : public ::testing::TestWithParam<FailureCase> {};
@@ -247,7 +255,7 @@ TEST(WebRequestTest, SecondSendIsRefused) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-TEST(WebRequestTest, HeaderThatWouldBreakTheRequestIsRefused) {
+TEST(WebRequestTest, HeaderOrMethodThatWouldBreakTheRequestIsRefused) {
   ConsoleCapture console;
   WebRequest request = WebRequest::Get("http://127.0.0.1/");
   request.SetRequestHeader("X-Ok", "value");
@@ -257,6 +265,12 @@ TEST(WebRequestTest, HeaderThatWouldBreakTheRequestIsRefused) {
   EXPECT_EQ(console.Count(LogChannel::Error, "refused the header"), 2);
   EXPECT_EQ(request.GetRequestHeader("X-OK"), "replaced");
   EXPECT_EQ(request.GetRequestHeader("X-Bad"), std::nullopt);
+
+  WebRequest badMethod("GET / HTTP/1.1\r\nX-Injected:", "http://127.0.0.1/");
+  badMethod.Send();
+  EXPECT_TRUE(badMethod.isDone());
+  EXPECT_EQ(badMethod.result(), WebRequest::Result::ConnectionError);
+  EXPECT_NE(badMethod.error().find("is not an HTTP method"), std::string::npos);
 }
 
 class LocalFileTest : public ::testing::Test {

@@ -11,9 +11,12 @@ namespace {
 TEST(MulticastTest, CallsInRegistrationOrderAndRemovesById) {
   Multicast<int, const std::string&> event;
   std::vector<std::string> calls;
-  const auto first = event.Add([&](int n, const std::string& s) { calls.push_back("1:" + s + std::to_string(n)); });
-  event += [&](int n, const std::string& s) { calls.push_back("2:" + s + std::to_string(n)); };
-  const auto third = event.Add([&](int n, const std::string& s) { calls.push_back("3:" + s + std::to_string(n)); });
+  auto record = [&](std::string tag) {
+    return [&calls, tag](int n, const std::string& s) { calls.push_back(tag + s + std::to_string(n)); };
+  };
+  const auto first = event.Add(record("1:"));
+  event += record("2:");
+  const auto third = event.Add(record("3:"));
 
   event(7, "x");
   EXPECT_EQ(calls, (std::vector<std::string>{"1:x7", "2:x7", "3:x7"}));
