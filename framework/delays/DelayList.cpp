@@ -18,10 +18,14 @@ struct ReturnToPool {
 void DelayList::Remove(Delay* delay) {
   if (delay == nullptr || delay->isDead) return;
   const auto it = std::find(live_.begin(), live_.end(), delay);
-  const bool carried = std::find(mNextAliveList.begin(), mNextAliveList.end(), delay) != mNextAliveList.end();
+  const bool carried =
+      walking_ && std::find(mNextAliveList.begin(), mNextAliveList.end(), delay) != mNextAliveList.end();
   if (it == live_.end() && !carried) return;
   delay->isDead = true;
-  if (walking_) return;
+  if (walking_) {
+    cancelledCarried_ = cancelledCarried_ || carried;
+    return;
+  }
   live_.erase(it);
   ObjectPool::Delete(delay);
 }
@@ -34,6 +38,7 @@ void DelayList::Update(float now) {
   mNextAliveList.clear();
   walking_ = true;
   clearedDuringWalk_ = false;
+  cancelledCarried_ = false;
   struct WalkEnd {
     bool& walking;
     ~WalkEnd() { walking = false; }
@@ -55,11 +60,13 @@ void DelayList::Update(float now) {
     }
   }
   // Delays carried over and then cancelled by a later callback.
-  std::erase_if(mNextAliveList, [](Delay* delay) {
-    if (!delay->isDead) return false;
-    ObjectPool::Delete(delay);
-    return true;
-  });
+  if (std::exchange(cancelledCarried_, false)) {
+    std::erase_if(mNextAliveList, [](Delay* delay) {
+      if (!delay->isDead) return false;
+      ObjectPool::Delete(delay);
+      return true;
+    });
+  }
   live_.clear();
   std::swap(live_, mNextAliveList);
 }

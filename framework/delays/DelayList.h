@@ -39,4 +39,5 @@ class DelayList {
   std::vector<Delay*> mNextAliveList;  // what survives the walk; swapped in after it
   bool walking_ = false;
   bool clearedDuringWalk_ = false;
+  bool cancelledCarried_ = false;  // a delay already carried over was cancelled
 };

@@ -65,10 +65,18 @@ void DelayManager::UpdateGroup() {
     ~WalkEnd() { updating = false; }
   } walkEnd{updatingGroups_};
   for (std::size_t i = 0; i < count && i < delayGroups.size() && !groupsCleared_; ++i) {
-    // The walk holds the group while its callback runs; a clear frees it afterwards.
-    DelayGroup* group = delayGroups[i];
-    FireGroup(group);
-    if (groupsCleared_) delete group;
+    // The walk holds the group while its callback runs; a clear by the callback
+    // leaves it to the walk, which frees it afterwards (also when it throws).
+    struct Firing {
+      DelayManager& manager;
+      DelayGroup* group;
+      ~Firing() {
+        manager.firingGroup_ = nullptr;
+        if (manager.groupsCleared_) delete group;
+      }
+    } firing{*this, delayGroups[i]};
+    firingGroup_ = firing.group;
+    FireGroup(firing.group);
   }
   for (std::size_t i = delayGroups.size(); i-- > 0;) {
     if (!delayGroups[i]->isDead) continue;

@@ -52,5 +52,6 @@ class DelayManager : public Singleton<DelayManager> {
   DelayList delayList;
   std::vector<DelayGroup*> delayGroups;
   bool updatingGroups_ = false;
+  DelayGroup* firingGroup_ = nullptr;
   bool groupsCleared_ = false;
 };

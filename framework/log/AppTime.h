@@ -1,6 +1,7 @@
 #pragma once
 // The framework's frame clock: static copies of the engine's clock values,
-// refreshed together once per frame by the application's frame loop.
+// refreshed together once per frame by the application's frame loop (see
+// EngineFrame).
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,8 @@ class AppTime {
   static inline float unscaledTime = 0;  // game time without the time scale
   static inline float unscaledDeltaTime = 0;
 
-  // Copies the clock values of this frame. Main thread only.
+  // Copies the engine's clock values of this frame (Time). Main thread only.
+  static void Update();
   static void Update(const Clock& clock);
 
   // Writes "time/frame message" to the info channel, time with three decimals

@@ -7,6 +7,7 @@
 
 #include "framework/util/Coin.h"
 #include "framework/util/TextFormat.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace {
 
@@ -84,4 +85,22 @@ std::uint64_t Utility::Clamp(std::uint64_t value, std::uint64_t min, std::uint64
   if (value < min) value = min;
   if (value > max) value = max;
   return value;
+}
+
+Component* Utility::GetOrAddComponent(GameObject& gameObject, const ClassInfo& type) {
+  for (const auto& component : gameObject.components()) {
+    const ClassInfo* info = ClassRegistry::Find(std::type_index(typeid(*component)));
+    if (info != nullptr && info->IsA(type.name)) return component.get();
+  }
+  return type.addComponent ? type.addComponent(gameObject) : nullptr;
+}
+
+void Utility::ResetTranform(Transform& transform) {
+  transform.SetLocalPosition(Vector3::zero);
+  transform.SetLocalRotation(Quaternion::identity);
+  transform.SetLocalScale(Vector3::one);
+}
+
+void Utility::ResetParent(Transform* transform) {
+  if (transform != nullptr) transform->SetParent(nullptr);
 }

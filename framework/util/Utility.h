@@ -1,5 +1,6 @@
 #pragma once
-// Display formatting of amounts and durations, and small vector and list helpers.
+// Display formatting of amounts and durations, and small vector, list and
+// scene-object helpers.
 
 #include <cstdint>
 #include <optional>
@@ -7,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
+
+struct ClassInfo;
 
 class Utility {
  public:
@@ -73,4 +77,24 @@ class Utility {
     if (arr.empty()) return std::nullopt;
     return arr[static_cast<std::size_t>(Random::Range(0, static_cast<int>(arr.size())))];
   }
+
+  // The scene object's component of class T, or null.
+  template <class T>
+  static T* GetComponent(const GameObject& gameObject) {
+    return gameObject.GetComponent<T>();
+  }
+  // Its component of class T, added when it has none.
+  template <class T>
+  static T& GetOrAddComponent(GameObject& gameObject) {
+    if (T* existing = gameObject.GetComponent<T>()) return *existing;
+    return gameObject.AddComponent<T>();
+  }
+  // The same for a registered component class; null when the class is not a
+  // component the registry can add.
+  static Component* GetOrAddComponent(GameObject& gameObject, const ClassInfo& type);
+
+  // Local position zero, rotation identity, scale one.
+  static void ResetTranform(Transform& transform);
+  // Detaches from the parent; nothing for null.
+  static void ResetParent(Transform* transform);
 };

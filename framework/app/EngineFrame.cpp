@@ -1,0 +1,16 @@
+#include "framework/app/EngineFrame.h"
+
+#include "framework/delays/DelayManager.h"
+#include "framework/log/AppTime.h"
+#include "framework/log/LogThread.h"
+#include "platform/core/Runtime.h"
+
+int EngineFrame::Attach(Runtime& runtime) {
+  return runtime.AddFrameHook(FrameStage::Clock, [](float) { Step(); });
+}
+
+void EngineFrame::Step() {
+  AppTime::Update();
+  DelayManager::Instance().Update();
+  QV::Log::Thread::Update();
+}

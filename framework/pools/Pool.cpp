@@ -1,0 +1,75 @@
+#include "framework/pools/Pool.h"
+
+#include "framework/pools/PoolID.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Instantiate.h"
+
+namespace QV {
+
+namespace {
+
+void ResetLocalPose(Transform& transform) {
+  transform.SetLocalPosition(Vector3::zero);
+  transform.SetLocalRotation(Quaternion::identity);
+  transform.SetLocalScale(Vector3::one);
+}
+
+}  // namespace
+
+void Pool::Init(GameObject& asset, int max, int min) {
+  maxSize = max;
+  minSize = min;
+  assetObject = &asset;
+  PrepareObjects(minSize < 0 ? 0 : minSize);
+}
+
+void Pool::UnInit() {
+  for (const Ref<GameObject>& clone : instAssets) {
+    if (clone) Object::Destroy(clone.Get());
+  }
+  instAssets.clear();
+  assetObject.Reset();
+}
+
+void Pool::PrepareObjects(int size) {
+  while (static_cast<int>(instAssets.size()) < size) instAssets.emplace_back(&NewClone());
+}
+
+GameObject& Pool::NewClone() {
+  GameObject& clone = Instantiate(*assetObject, &transform());
+  ResetLocalPose(clone.transform());
+  clone.SetName(assetObject->name());
+  clone.SetActive(true);
+  PoolID* id = clone.GetComponent<PoolID>();
+  if (id == nullptr) id = &clone.AddComponent<PoolID>();
+  id->poolName = gameObject().name();
+  return clone;
+}
+
+GameObject* Pool::Spawn() {
+  GameObject* clone = nullptr;
+  // Idle clones destroyed from outside read as empty and are passed over.
+  while (clone == nullptr && !instAssets.empty()) {
+    clone = instAssets.front().Get();
+    instAssets.pop_front();
+  }
+  if (clone == nullptr) {
+    if (!assetObject) return nullptr;
+    clone = &NewClone();
+  }
+  clone->transform().SetParent(nullptr, true);
+  return clone;
+}
+
+void Pool::Unspawn(GameObject& obj) {
+  obj.transform().SetParent(&transform(), true);
+  if (static_cast<int>(instAssets.size()) > maxSize) {
+    Object::Destroy(&obj);
+  } else {
+    instAssets.emplace_back(&obj);
+  }
+}
+
+}  // namespace QV
+
+PLATFORM_CLASS(QV::Pool, "QV.Pool", Behaviour, FIELD(maxSize), FIELD(minSize), FIELD(assetObject))
