@@ -72,18 +72,15 @@ void DelayList::Update(float now) {
 }
 
 void DelayList::Clear() {
-  // A delay may sit in both buffers during a walk; free each once.
-  for (Delay*& delay : live_) {
-    if (delay != nullptr && std::find(mNextAliveList.begin(), mNextAliveList.end(), delay) == mNextAliveList.end()) {
-      delete delay;
-    }
-  }
-  for (Delay* delay : mNextAliveList) delete delay;
+  // What a walk carries over keeps its slot in live_ until the walk ends, so
+  // live_ holds every pending delay exactly once.
+  for (Delay* delay : live_) delete delay;
   live_.clear();
   mNextAliveList.clear();
   if (walking_) clearedDuringWalk_ = true;
 }
 
 std::size_t DelayList::Count() const {
-  return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Delay* d) { return d != nullptr && !d->isDead; }));
+  return static_cast<std::size_t>(
+      std::count_if(live_.begin(), live_.end(), [](Delay* d) { return d != nullptr && !d->isDead; }));
 }

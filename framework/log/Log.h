@@ -76,10 +76,10 @@ class Log {
     }
   }
 
+ private:
   // "#RRGGBB" of a colour: each channel times 255, rounded and clamped to 0..255.
   static std::string HexColor(Color color);
 
- private:
   template <class Message, class... Args>
   static void Write(LogLevel bit, LogChannel channel, const Message& message, const Args&... args) {
     if (!GetEnable(bit)) return;

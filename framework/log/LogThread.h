@@ -52,10 +52,10 @@ class Log::Thread {
   // Writes and removes every queued record, oldest first. Main thread only.
   static void Update();
 
+ private:
   // "\n" then one tagged line per frame of the calling thread's stack, innermost first.
   static std::string StackTraceSuffix();
 
- private:
   template <class Message, class... Args>
   static void EnqueueMessage(LogLevel bit, LogType type, const Message& message, const Args&... args) {
     if (!Log::GetEnable(bit)) return;

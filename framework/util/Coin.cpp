@@ -43,7 +43,8 @@ double ScaleRepeatedly(double value, double factor, std::int64_t count) {
 }  // namespace
 
 Coin::operator double() const {
-  return flag >= 0 ? ScaleRepeatedly(number, PRECISION, flag) : ScaleRepeatedly(number, INVERSE_PRECISION, -static_cast<std::int64_t>(flag));
+  if (flag >= 0) return ScaleRepeatedly(number, PRECISION, flag);
+  return ScaleRepeatedly(number, INVERSE_PRECISION, -static_cast<std::int64_t>(flag));
 }
 
 std::string Coin::ToString() const {

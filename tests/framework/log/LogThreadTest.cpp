@@ -63,6 +63,7 @@ TEST_F(LogThreadTest, StackTraceSuffixHasOneTaggedLinePerFrame) {
     ++frames;
   }
   EXPECT_GE(frames, 2u);  // the trace builder itself, then its callers
+  EXPECT_NE(suffix.find("LogThreadTest.cpp</color>:<color=#cc5500>"), std::string::npos) << suffix;
   EXPECT_EQ(suffix.substr(suffix.size() - 10), "</color>)\n");
 }
 

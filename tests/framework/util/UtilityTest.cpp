@@ -24,7 +24,9 @@ TEST(Utility, ShowRoundString) {
       {1, 12.25, true, "12.3"},       {7, 12.25, false, "12.3"},      {2, 123456789, true, "12.35M"},
       {1, 987654321000, true, "98,765.4M"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utility::GetShowRoundString(c.num, c.value, c.suffix), c.text) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utility::GetShowRoundString(c.num, c.value, c.suffix), c.text) << c.value;
+  }
 }
 
 TEST(Utility, FormatTimeString) {
