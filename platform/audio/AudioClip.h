@@ -1,49 +1,38 @@
 #pragma once
-// A decoded sound: interleaved samples in [-1, 1] with a channel count and a
-// rate. Copies share the samples, so a clip is cheap to hand around and a
-// playing voice keeps its samples alive. A default clip is empty.
+// AudioClip: a sound asset. Loaded from ".wav" files through the asset
+// database (Resources::Load<AudioClip>("Audio/Shoot") finds
+// resources/Audio/Shoot.wav), or made in code with Create. Held across frames
+// with Ref<AudioClip>; the samples are shared, so a voice that is still
+// playing keeps them when the clip itself goes away.
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
-class AudioClip {
+#include "platform/audio/AudioSamples.h"
+#include "platform/core/Object.h"
+
+class AudioClip : public Object {
  public:
   AudioClip() = default;
+  // A clip of these samples, named after them.
+  explicit AudioClip(AudioSamples samples);
 
-  // A clip of interleaved samples; empty when the shape is impossible.
-  static AudioClip Create(std::string name, std::vector<float> samples, int channels,
-                          int frequency);
-  // Decodes a PCM WAV file (8- or 16-bit, mono or stereo, any rate). A file
-  // that is damaged or of another kind is reported on the console and gives
-  // an empty clip.
-  static AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name);
-  // Reads and decodes a WAV file; the clip is named after the file's stem.
-  static AudioClip LoadWav(const std::filesystem::path& path);
+  // A clip of interleaved samples in [-1, 1]. An impossible shape is reported
+  // on the console and gives a clip that lasts 0 s and plays nothing.
+  static std::unique_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
+                                           int channels, int frequency);
 
-  [[nodiscard]] bool empty() const { return !data_; }
-  explicit operator bool() const { return !empty(); }
-
-  [[nodiscard]] const std::string& name() const;
   // Seconds the clip lasts.
-  [[nodiscard]] float length() const;
+  [[nodiscard]] float length() const { return samples_.length(); }
   // Sample frames (one sample per channel each).
-  [[nodiscard]] int samples() const;
-  [[nodiscard]] int channels() const;
+  [[nodiscard]] int samples() const { return samples_.samples(); }
+  [[nodiscard]] int channels() const { return samples_.channels(); }
   // Sample frames per second.
-  [[nodiscard]] int frequency() const;
-  // samples() x channels() values, channel by channel within each frame.
-  [[nodiscard]] std::span<const float> data() const;
+  [[nodiscard]] int frequency() const { return samples_.frequency(); }
+  // What the audio device plays.
+  [[nodiscard]] const AudioSamples& audioSamples() const { return samples_; }
 
  private:
-  struct Data {
-    std::string name;
-    std::vector<float> samples;
-    int channels = 0;
-    int frequency = 0;
-  };
-  std::shared_ptr<const Data> data_;
+  AudioSamples samples_;
 };

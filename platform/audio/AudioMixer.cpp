@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A voice whose position is this close to its clip's end has ended, so that
+// frame steps that add up to a clip's length in seconds end it, rounding
+// errors and all.
+constexpr double kEndSlackSeconds = 1e-6;
+
+}  // namespace
+
 AudioMixer::AudioMixer(int outputFrequency, int outputChannels)
     : outputFrequency_(std::max(outputFrequency, 1)),
       outputChannels_(std::max(outputChannels, 1)) {}
 
-VoiceId AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId AudioMixer::Play(const AudioSamples& clip, float volume, bool loop) {
   if (clip.empty()) return kNoVoice;
   Sweep();
   std::lock_guard lock(mutex_);
@@ -20,6 +29,11 @@ VoiceId AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
 void AudioMixer::Stop(VoiceId voice) {
   std::lock_guard lock(mutex_);
   if (Voice* playing = Find(voice)) playing->finished = true;
+}
+
+void AudioMixer::SetPaused(VoiceId voice, bool paused) {
+  std::lock_guard lock(mutex_);
+  if (Voice* playing = Find(voice)) playing->paused = paused;
 }
 
 bool AudioMixer::IsPlaying(VoiceId voice) const {
@@ -44,7 +58,7 @@ void AudioMixer::Mix(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
   std::lock_guard lock(mutex_);
   for (Voice& voice : voices_) {
-    if (!voice.finished) MixVoice(voice, out);
+    if (!voice.finished && !voice.paused) MixVoice(voice, out);
   }
   for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
@@ -52,7 +66,7 @@ void AudioMixer::Mix(std::span<float> out) {
 void AudioMixer::Skip(double seconds) {
   std::lock_guard lock(mutex_);
   for (Voice& voice : voices_) {
-    if (!voice.finished) Move(voice, seconds * voice.clip.frequency());
+    if (!voice.finished && !voice.paused) Move(voice, seconds * voice.clip.frequency());
   }
 }
 
@@ -80,9 +94,9 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
 void AudioMixer::Move(Voice& voice, double frames) {
   voice.position += frames;
   const double length = voice.clip.samples();
-  if (voice.position < length) return;
+  if (voice.position < length - kEndSlackSeconds * voice.clip.frequency()) return;
   if (voice.loop) {
-    voice.position = std::fmod(voice.position, length);
+    voice.position = std::fmod(std::max(voice.position - length, 0.0), length);
   } else {
     voice.finished = true;
   }

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSamples.h"
 
 // Names one playing sound; kNoVoice is never given out.
 using VoiceId = std::uint32_t;
@@ -24,8 +24,11 @@ class AudioMixer {
 
   // Starts the clip from its beginning; kNoVoice for an empty clip. Volume is
   // clamped to [0, 1].
-  VoiceId Play(const AudioClip& clip, float volume, bool loop);
+  VoiceId Play(const AudioSamples& clip, float volume, bool loop);
   void Stop(VoiceId voice);
+  // A paused voice keeps its place, is neither heard nor moved on, and still
+  // counts as playing: only its end or Stop finish it.
+  void SetPaused(VoiceId voice, bool paused);
   [[nodiscard]] bool IsPlaying(VoiceId voice) const;
   void SetVolume(VoiceId voice, float volume);
   // Seconds into the clip of a playing voice; 0 otherwise.
@@ -44,10 +47,11 @@ class AudioMixer {
  private:
   struct Voice {
     VoiceId id;
-    AudioClip clip;
+    AudioSamples clip;
     float volume;
     bool loop;
     double position = 0;  // in sample frames of the clip
+    bool paused = false;
     bool finished = false;
   };
 

@@ -17,8 +17,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& why) {
   wanted.userdata = device.get();
   SDL_AudioSpec obtained{};
   // The rate may follow the hardware; SDL converts the format and channels.
-  device->device_ = SDL_OpenAudioDevice(
-      nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+  device->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, allowed);
   if (device->device_ == 0) {
     why = SDL_GetError();
     return nullptr;
@@ -40,11 +40,13 @@ void SdlAudioDevice::Fill(void* self, Uint8* stream, int length) {
       std::span<float>(samples, static_cast<std::size_t>(length) / sizeof(float)));
 }
 
-VoiceId SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId SdlAudioDevice::Play(const AudioSamples& clip, float volume, bool loop) {
   return mixer_->Play(clip, volume, loop);
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) { mixer_->Stop(voice); }
+
+void SdlAudioDevice::SetPaused(VoiceId voice, bool paused) { mixer_->SetPaused(voice, paused); }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const { return mixer_->IsPlaying(voice); }
 

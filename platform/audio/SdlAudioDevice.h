@@ -17,8 +17,9 @@ class SdlAudioDevice final : public AudioDevice {
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-  VoiceId Play(const AudioClip& clip, float volume = 1.0f, bool loop = false) override;
+  VoiceId Play(const AudioSamples& clip, float volume = 1.0f, bool loop = false) override;
   void Stop(VoiceId voice) override;
+  void SetPaused(VoiceId voice, bool paused) override;
   [[nodiscard]] bool IsPlaying(VoiceId voice) const override;
   void SetVolume(VoiceId voice, float volume) override;
   [[nodiscard]] float Time(VoiceId voice) const override;

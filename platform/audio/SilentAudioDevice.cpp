@@ -3,11 +3,13 @@
 // The rate is not heard; voices move on in their clips' own frames.
 SilentAudioDevice::SilentAudioDevice() : mixer_(48000, 2) {}
 
-VoiceId SilentAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId SilentAudioDevice::Play(const AudioSamples& clip, float volume, bool loop) {
   return mixer_.Play(clip, volume, loop);
 }
 
 void SilentAudioDevice::Stop(VoiceId voice) { mixer_.Stop(voice); }
+
+void SilentAudioDevice::SetPaused(VoiceId voice, bool paused) { mixer_.SetPaused(voice, paused); }
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) const { return mixer_.IsPlaying(voice); }
 

@@ -7,8 +7,9 @@ class SilentAudioDevice final : public AudioDevice {
  public:
   SilentAudioDevice();
 
-  VoiceId Play(const AudioClip& clip, float volume = 1.0f, bool loop = false) override;
+  VoiceId Play(const AudioSamples& clip, float volume = 1.0f, bool loop = false) override;
   void Stop(VoiceId voice) override;
+  void SetPaused(VoiceId voice, bool paused) override;
   [[nodiscard]] bool IsPlaying(VoiceId voice) const override;
   void SetVolume(VoiceId voice, float volume) override;
   [[nodiscard]] float Time(VoiceId voice) const override;

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the RIFF/WAVE container and its PCM samples. Used by AudioClip.
+// Reads the RIFF/WAVE container and its PCM samples. Used by AudioSamples.
 
 #include <cstdint>
 #include <span>

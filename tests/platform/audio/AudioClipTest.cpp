@@ -1,181 +1,85 @@
 #include "platform/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "WavBuilder.h"
-#include "platform/console/Console.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
+#include "tests/support/TestRuntime.h"
 
 namespace {
 
-struct DecodeCase {
-  std::string name;
-  WavBuilder wav;
-  int channels;
-  int frequency;
-  int frames;
-  std::vector<float> firstSamples;
-};
-
-WavBuilder Mono8(std::vector<std::uint8_t> bytes) {
-  WavBuilder wav;
-  wav.bits = 8;
-  wav.frequency = 11025;
-  wav.samples = std::move(bytes);
-  return wav;
-}
-
-WavBuilder Stereo16() {
+// A quarter of a second of 16-bit stereo at 8 kHz.
+std::string QuarterSecondWav() {
   WavBuilder wav;
   wav.channels = 2;
-  wav.frequency = 44100;
-  wav.Add16(-32768).Add16(32767).Add16(16384).Add16(0);
-  wav.samples.push_back(0x12);  // a partial last frame, dropped
-  return wav;
+  for (int i = 0; i < 2 * 2000; ++i) wav.Add16(static_cast<std::int16_t>(i));
+  const auto bytes = wav.Bytes();
+  return {bytes.begin(), bytes.end()};
 }
 
-WavBuilder Extensible() {
-  WavBuilder wav = Stereo16();
-  wav.extensible = true;
-  wav.listChunkFirst = true;
-  return wav;
-}
-
-WavBuilder Silence(int frames) {
-  WavBuilder wav;
-  wav.frequency = 22050;
-  wav.samples.assign(static_cast<std::size_t>(frames) * 2, 0);
-  return wav;
-}
-
-class DecodeWavTest : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(DecodeWavTest, ReadsShapeAndSamples) {
-  const DecodeCase& c = GetParam();
-  ConsoleCapture console;
-  const AudioClip clip = AudioClip::DecodeWav(c.wav.Bytes(), "clip");
-  ASSERT_FALSE(clip.empty()) << console.Texts(LogChannel::Error).at(0);
-  EXPECT_EQ(clip.name(), "clip");
-  EXPECT_EQ(clip.channels(), c.channels);
-  EXPECT_EQ(clip.frequency(), c.frequency);
-  EXPECT_EQ(clip.samples(), c.frames);
-  EXPECT_FLOAT_EQ(clip.length(), static_cast<float>(c.frames) / static_cast<float>(c.frequency));
-  ASSERT_GE(clip.data().size(), c.firstSamples.size());
-  for (std::size_t i = 0; i < c.firstSamples.size(); ++i) {
-    EXPECT_FLOAT_EQ(clip.data()[i], c.firstSamples[i]) << "sample " << i;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DecodeWavTest,
-    ::testing::Values(
-        DecodeCase{"Mono8", Mono8({0, 128, 255}), 1, 11025, 3, {-1.0f, 0.0f, 127.0f / 128.0f}},
-        DecodeCase{"Stereo16", Stereo16(), 2, 44100, 2, {-1.0f, 32767.0f / 32768.0f, 0.5f, 0.0f}},
-        DecodeCase{"ExtensibleAfterPaddedChunk", Extensible(), 2, 44100, 2, {-1.0f}},
-        DecodeCase{"OneSecond", Silence(22050), 1, 22050, 22050, {0.0f}},
-        DecodeCase{"NoSamples", Silence(0), 1, 22050, 0, {}}),
-    [](const auto& info) { return info.param.name; });
-
-struct CorruptCase {
-  std::string name;
-  std::function<std::vector<std::uint8_t>()> bytes;
-  std::string reason;
+class AudioClipAssetTest : public RuntimeTest {
+ protected:
+  AudioClipAssetTest() { WriteAsset("resources/Audio/Shoot.wav", QuarterSecondWav()); }
 };
 
-class CorruptWavTest : public ::testing::TestWithParam<CorruptCase> {};
-
-TEST_P(CorruptWavTest, IsReportedAndGivesAnEmptyClip) {
-  const CorruptCase& c = GetParam();
-  ConsoleCapture console;
-  const AudioClip clip = AudioClip::DecodeWav(c.bytes(), "bad.wav");
-  EXPECT_TRUE(clip.empty());
-  EXPECT_EQ(clip.length(), 0.0f);
-  EXPECT_TRUE(clip.data().empty());
-  ASSERT_EQ(console.Count(LogChannel::Error), 1);
-  const std::string message = console.Texts(LogChannel::Error)[0];
-  EXPECT_NE(message.find("bad.wav"), std::string::npos) << message;
-  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+TEST_F(AudioClipAssetTest, ResourcesLoadReadsAWavFileOnce) {
+  AudioClip* clip = Resources::Load<AudioClip>("Audio/Shoot");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "Shoot");
+  EXPECT_FLOAT_EQ(clip->length(), 0.25f);
+  EXPECT_EQ(clip->samples(), 2000);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 8000);
+  EXPECT_EQ(clip->ClassName(), "AudioClip");
+  EXPECT_EQ(Resources::Load<AudioClip>("Audio/Shoot"), clip);
+  EXPECT_EQ(Resources::Load<GameObject>("Audio/Shoot"), nullptr) << "a clip is not a template";
+  EXPECT_EQ(Errors(), 0);
 }
 
-std::vector<std::uint8_t> WithFormat(std::uint16_t encoding, std::uint16_t channels,
-                                     std::uint16_t bits, std::uint32_t frequency) {
-  WavBuilder wav;
-  wav.encoding = encoding;
-  wav.channels = channels;
-  wav.bits = bits;
-  wav.frequency = frequency;
-  wav.samples.assign(24, 0);
-  return wav.Bytes();
+TEST_F(AudioClipAssetTest, BadWavGivesOneErrorAndNothing) {
+  WriteAsset("resources/Audio/Broken.wav", "RIFF, but not really a sound file");
+  EXPECT_EQ(Resources::Load<AudioClip>("Audio/Broken"), nullptr);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_EQ(Errors("Audio/Broken.wav"), 1);
+  EXPECT_EQ(Errors("not a RIFF/WAVE file"), 1);
+  // The good clip beside it still loads.
+  EXPECT_NE(Resources::Load<AudioClip>("Audio/Shoot"), nullptr);
 }
 
-std::vector<std::uint8_t> Truncated() {
-  std::vector<std::uint8_t> bytes = Silence(100).Bytes();
-  bytes.resize(bytes.size() - 10);
-  return bytes;
+TEST_F(AudioClipAssetTest, TemplateFieldsReachTheCloneWhichPlaysOnAwake) {
+  WriteAsset("resources/Prefabs/Gun.object.json", R"({"name": "Gun", "components": [
+    {"class": "AudioSource", "clip": "asset:resources/Audio/Shoot.wav", "volume": 0.5,
+     "loop": true, "mute": true}]})");
+  auto* gun = Resources::Load<GameObject>("Prefabs/Gun");
+  ASSERT_NE(gun, nullptr) << console.Texts(LogChannel::Error).at(0);
+  const AudioSource& original = *gun->GetComponent<AudioSource>();
+  EXPECT_FALSE(original.isPlaying()) << "templates never play";
+
+  const AudioSource& copy = *Instantiate(*gun).GetComponent<AudioSource>();
+  EXPECT_EQ(copy.clip.Get(), Resources::Load<AudioClip>("Audio/Shoot"));
+  EXPECT_FLOAT_EQ(copy.volume, 0.5f);
+  EXPECT_TRUE(copy.loop);
+  EXPECT_TRUE(copy.playOnAwake);
+  EXPECT_TRUE(copy.mute);
+  EXPECT_TRUE(copy.isPlaying());
 }
 
-std::vector<std::uint8_t> HugeChunk() {
-  std::vector<std::uint8_t> bytes = Silence(4).Bytes();
-  for (int i = 0; i < 4; ++i) bytes[16 + i] = 0xff;  // the fmt chunk's size
-  return bytes;
-}
+TEST_F(AudioClipAssetTest, CreateReportsAnImpossibleShapeAndStaysSilent) {
+  const auto clip = AudioClip::Create("beep", {0.1f, 0.2f, 0.3f, 0.4f}, 2, 4000);
+  EXPECT_EQ(clip->name(), "beep");
+  EXPECT_FLOAT_EQ(clip->length(), 0.0005f);
+  EXPECT_EQ(Errors(), 0);
 
-std::vector<std::uint8_t> NoData() {
-  std::vector<std::uint8_t> bytes = Silence(4).Bytes();
-  bytes.resize(bytes.size() - 8 - 8);  // the data chunk, header and all
-  return bytes;
-}
-
-std::vector<std::uint8_t> BadBlockSize() {
-  std::vector<std::uint8_t> bytes = Silence(4).Bytes();
-  bytes[32] = 3;
-  return bytes;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Damage, CorruptWavTest,
-    ::testing::Values(
-        CorruptCase{"Empty", [] { return std::vector<std::uint8_t>{}; }, "not a RIFF/WAVE file"},
-        CorruptCase{"Text", [] { return std::vector<std::uint8_t>(40, 'x'); }, "not a RIFF/WAVE"},
-        CorruptCase{"Truncated", Truncated, "data chunk runs past the end"},
-        CorruptCase{"HugeChunk", HugeChunk, "fmt  chunk runs past the end"},
-        CorruptCase{"NoData", NoData, "no data chunk"},
-        CorruptCase{"Float", [] { return WithFormat(3, 1, 32, 8000); }, "unsupported encoding 3"},
-        CorruptCase{"SixChannels", [] { return WithFormat(1, 6, 16, 8000); }, "channel count 6"},
-        CorruptCase{"Bits24", [] { return WithFormat(1, 1, 24, 8000); }, "24 bits"},
-        CorruptCase{"ZeroRate", [] { return WithFormat(1, 1, 16, 0); }, "bad sample rate 0"},
-        CorruptCase{"BadBlockSize", BadBlockSize, "block size 3"}),
-    [](const auto& info) { return info.param.name; });
-
-TEST(AudioClipTest, LoadWavReadsAFileAndReportsAMissingOne) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("clip-test-" + std::to_string(::getpid()) + ".wav");
-  const std::vector<std::uint8_t> bytes = Stereo16().Bytes();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const AudioClip clip = AudioClip::LoadWav(file);
-  std::filesystem::remove(file);
-  EXPECT_EQ(clip.name(), file.stem().string());
-  EXPECT_EQ(clip.samples(), 2);
-
-  ConsoleCapture console;
-  EXPECT_TRUE(AudioClip::LoadWav(file).empty());
-  EXPECT_EQ(console.Count(LogChannel::Error, file.string()), 1);
-}
-
-TEST(AudioClipTest, CreateRefusesAnImpossibleShape) {
-  EXPECT_TRUE(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, 8000).empty());
-  EXPECT_TRUE(AudioClip::Create("rate", {0.1f}, 1, 0).empty());
-  const AudioClip clip = AudioClip::Create("ok", {0.1f, 0.2f}, 2, 8000);
-  EXPECT_EQ(clip.samples(), 1);
-  const AudioClip copy = clip;
-  EXPECT_EQ(copy.data().data(), clip.data().data());  // copies share the samples
+  const auto odd = AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, 4000);
+  EXPECT_EQ(odd->name(), "odd");
+  EXPECT_EQ(odd->length(), 0.0f);
+  EXPECT_TRUE(odd->audioSamples().empty());
+  EXPECT_EQ(Errors("\"odd\""), 1);
 }
 
 }  // namespace

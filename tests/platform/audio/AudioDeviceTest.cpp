@@ -13,16 +13,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-AudioClip Tone(float seconds) {
+AudioSamples Tone(float seconds) {
   const int frequency = 22050;
   std::vector<float> samples(static_cast<std::size_t>(seconds * frequency), 0.25f);
-  return AudioClip::Create("tone", std::move(samples), 1, frequency);
+  return AudioSamples::Create("tone", std::move(samples), 1, frequency);
 }
 
 TEST(SilentAudioDeviceTest, VoicePlaysForItsClipsLengthOfAdvancedTime) {
   const std::unique_ptr<AudioDevice> device = AudioDevice::Open(false);
   ASSERT_TRUE(device->IsSilent());
-  const AudioClip clip = Tone(0.5f);
+  const AudioSamples clip = Tone(0.5f);
   const VoiceId voice = device->Play(clip);
   EXPECT_TRUE(device->IsPlaying(voice));
 
@@ -46,7 +46,7 @@ TEST(SilentAudioDeviceTest, LoopingVoicePlaysUntilStopped) {
   device->Stop(loop);
   EXPECT_FALSE(device->IsPlaying(loop));
   device->Advance(0);
-  EXPECT_EQ(device->Play(AudioClip()), kNoVoice);
+  EXPECT_EQ(device->Play(AudioSamples()), kNoVoice);
 }
 
 // SDL's dummy driver consumes samples in real time like a sound card.

@@ -7,12 +7,12 @@
 namespace {
 
 // A ramp 0, 0.1, 0.2, ... of `frames` frames.
-AudioClip Ramp(int frames, int channels, int frequency) {
+AudioSamples Ramp(int frames, int channels, int frequency) {
   std::vector<float> samples;
   for (int f = 0; f < frames; ++f) {
     for (int c = 0; c < channels; ++c) samples.push_back(0.1f * static_cast<float>(f) * (c + 1));
   }
-  return AudioClip::Create("ramp", std::move(samples), channels, frequency);
+  return AudioSamples::Create("ramp", std::move(samples), channels, frequency);
 }
 
 TEST(AudioMixerTest, MonoClipAtTheOutputRateReachesBothChannelsScaled) {
@@ -42,7 +42,7 @@ TEST(AudioMixerTest, StereoClipOnMonoOutputIsAveragedAndVoicesSumClamped) {
   EXPECT_FLOAT_EQ(out[1], 0.15f);
   EXPECT_FLOAT_EQ(out[2], 0.3f);
 
-  const AudioClip loud = AudioClip::Create("loud", {0.8f, 0.8f}, 1, 8000);
+  const AudioSamples loud = AudioSamples::Create("loud", {0.8f, 0.8f}, 1, 8000);
   mixer.Play(loud, 1.0f, false);
   mixer.Play(loud, 1.0f, false);
   mixer.Mix(out);
@@ -64,7 +64,7 @@ TEST(AudioMixerTest, LoopWrapsAndStopSilences) {
 
 TEST(AudioMixerTest, SkipMovesVoicesInTheirOwnClipTime) {
   AudioMixer mixer(48000, 2);
-  const AudioClip halfSecond = AudioClip::Create("h", std::vector<float>(4000), 1, 8000);
+  const AudioSamples halfSecond = AudioSamples::Create("h", std::vector<float>(4000), 1, 8000);
   const VoiceId once = mixer.Play(halfSecond, 1.0f, false);
   const VoiceId looped = mixer.Play(halfSecond, 1.0f, true);
   mixer.Skip(0.3);
@@ -76,10 +76,39 @@ TEST(AudioMixerTest, SkipMovesVoicesInTheirOwnClipTime) {
   EXPECT_NEAR(mixer.Time(looped), 0.05f, 1e-4f);
 }
 
+// Frame steps of 0.02 s as a float fall a little short of 0.02, so fifty of
+// them end a one-second clip only because the end allows for rounding.
+TEST(AudioMixerTest, StepsThatAddUpToTheLengthEndTheClip) {
+  AudioMixer mixer(48000, 2);
+  const AudioSamples second = AudioSamples::Create("s", std::vector<float>(8000), 1, 8000);
+  const VoiceId voice = mixer.Play(second, 1.0f, false);
+  for (int frame = 0; frame < 49; ++frame) mixer.Skip(0.02f);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  mixer.Skip(0.02f);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixerTest, PausedVoiceIsSilentAndKeepsItsPlace) {
+  AudioMixer mixer(8000, 1);
+  const VoiceId voice = mixer.Play(Ramp(4, 1, 8000), 1.0f, false);
+  mixer.Skip(1.0 / 8000);
+  mixer.SetPaused(voice, true);
+  std::vector<float> out(3, 9.0f);
+  mixer.Mix(out);
+  mixer.Skip(1.0);
+  EXPECT_EQ(out, std::vector<float>(3, 0.0f));
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.Time(voice), 1.0f / 8000, 1e-7f);
+  mixer.SetPaused(voice, false);
+  mixer.Mix(out);
+  const std::vector<float> expected{0.1f, 0.2f, 0.3f};
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+}
+
 TEST(AudioMixerTest, IdsAreUniqueAndEmptyClipsDoNotPlay) {
   AudioMixer mixer(8000, 1);
-  EXPECT_EQ(mixer.Play(AudioClip(), 1.0f, false), kNoVoice);
-  const AudioClip clip = Ramp(4, 1, 8000);
+  EXPECT_EQ(mixer.Play(AudioSamples(), 1.0f, false), kNoVoice);
+  const AudioSamples clip = Ramp(4, 1, 8000);
   const VoiceId a = mixer.Play(clip, 1.0f, false);
   const VoiceId b = mixer.Play(clip, 1.0f, false);
   EXPECT_NE(a, kNoVoice);

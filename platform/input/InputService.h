@@ -1,0 +1,56 @@
+#pragma once
+// InputService: the runtime's input state and the queue of injected events.
+// Created by the first injected event; it applies the queue at the start of
+// the Input stage and then lets ColliderTaps deliver OnMouseDown.
+
+#include <array>
+#include <bitset>
+#include <deque>
+
+#include "platform/core/Runtime.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector2.h"
+
+class InputService final : public RuntimeService {
+ public:
+  static constexpr int kButtonCount = 3;
+  // Frame hook orders inside the Input stage; the UI event system runs between.
+  static constexpr int kApplyOrder = -1000;
+  static constexpr int kTapOrder = 20;
+
+  explicit InputService(Runtime& runtime);
+  ~InputService() override;
+  InputService(const InputService&) = delete;
+  InputService& operator=(const InputService&) = delete;
+
+  struct Event {
+    enum class Kind { Move, Button, Key } kind;
+    Vector2 position;
+    int code = 0;  // button index or key code
+    bool down = false;
+  };
+  void Enqueue(const Event& event) { queue_.push_back(event); }
+
+  // The state of the current frame.
+  struct State {
+    Vector2 position;
+    Vector2 previousPosition;
+    std::array<bool, kButtonCount> button{}, buttonDown{}, buttonUp{};
+    std::bitset<kKeyCodeCount> key, keyDown, keyUp;
+  };
+  [[nodiscard]] const State& state() const { return state_; }
+
+ private:
+  // Applies queued events until one would change a button or key a second time
+  // this frame, or move the pointer after a button changed; the rest waits for
+  // the next frame.
+  void ApplyQueue();
+  bool Apply(const Event& event);
+
+  Runtime& runtime_;
+  std::deque<Event> queue_;
+  State state_;
+  bool pointerPressedOrReleased_ = false;
+  int applyHook_ = 0;
+  int tapHook_ = 0;
+};

@@ -1,0 +1,157 @@
+// PhysicsWorld: the lists of colliders and bodies, and the queries.
+
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+
+#include "platform/console/Console.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
+  layerMatrix_.fill(~0u);
+  hook_ = runtime.AddFrameHook(FrameStage::Physics, [this](float dt) { Advance(dt); });
+}
+
+PhysicsWorld::~PhysicsWorld() { runtime_.RemoveFrameHook(hook_); }
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider.proxy_ >= 0) return;
+  collider.proxy_ = int(colliders_.size());
+  colliders_.push_back(&collider);
+  ids_.push_back(nextColliderId_++);
+  shapes_.emplace_back();
+  bounds_.emplace_back();
+  flags_.emplace_back();
+  AttachToBody(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  if (collider.proxy_ < 0) return;
+  const auto at = std::size_t(collider.proxy_);
+  const std::size_t last = colliders_.size() - 1;
+  if (at != last) {
+    colliders_[at] = colliders_[last];
+    ids_[at] = ids_[last];
+    shapes_[at] = shapes_[last];
+    bounds_[at] = bounds_[last];
+    flags_[at] = flags_[last];
+    colliders_[at]->proxy_ = int(at);
+  }
+  colliders_.pop_back();
+  ids_.pop_back();
+  shapes_.pop_back();
+  bounds_.pop_back();
+  flags_.pop_back();
+  collider.proxy_ = -1;
+  collider.body_ = nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  if (body.index_ >= 0) return;
+  body.index_ = int(bodies_.size());
+  body.id_ = nextBodyId_++;
+  bodies_.push_back(&body);
+  ReattachColliders(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  if (body.index_ < 0) return;
+  const auto at = std::size_t(body.index_);
+  bodies_[at] = bodies_.back();
+  bodies_[at]->index_ = int(at);
+  bodies_.pop_back();
+  body.index_ = -1;
+  ReattachColliders(body);
+}
+
+void PhysicsWorld::AttachToBody(Collider& collider) {
+  collider.body_ = nullptr;
+  for (Transform* t = &collider.transform(); t; t = t->parent()) {
+    for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>()) {
+      if (body->index_ >= 0) {
+        collider.body_ = body;
+        return;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::ReattachColliders(Rigidbody& body) {
+  for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
+    if (collider->proxy_ >= 0) AttachToBody(*collider);
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    Console::Error("Physics: no layer pair " + std::to_string(layerA) + ", " + std::to_string(layerB) +
+                   " (layers are 0 to 31)");
+    return;
+  }
+  const auto set = [collide](std::uint32_t& row, int bit) {
+    row = collide ? row | (1u << bit) : row & ~(1u << bit);
+  };
+  set(layerMatrix_[std::size_t(layerA)], layerB);
+  set(layerMatrix_[std::size_t(layerB)], layerA);
+}
+
+void PhysicsWorld::SyncShapes() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider& c = *colliders_[i];
+    shapes_[i] = c.worldShape();
+    Aabb box = shapes_[i].Bounds();
+    const Vector3 margin{kContactMargin * 0.5f, kContactMargin * 0.5f, kContactMargin * 0.5f};
+    bounds_[i] = {box.min - margin, box.max + margin};
+    ProxyFlags& f = flags_[i];
+    f.layer = std::uint8_t(c.gameObject().layer());
+    f.body = c.body_ ? c.body_->id_ : 0;
+    f.bits = (c.isTrigger ? ProxyFlags::kTrigger : 0) | (c.body_ ? ProxyFlags::kHasBody : 0) |
+             (c.body_ && !c.body_->isKinematic ? ProxyFlags::kDynamic : 0);
+    const Aabb& b = bounds_[i];
+    if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) f.bits |= ProxyFlags::kSkip;
+  }
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+  if (!(maxDistance >= 0) || ray.direction.sqrMagnitude() < 0.5f) return false;
+  SyncShapes();
+  float best = maxDistance;
+  int bestIndex = -1;
+  Vector3 bestNormal;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!((std::uint32_t(layerMask) >> flags_[i].layer) & 1u) || (flags_[i].bits & ProxyFlags::kSkip)) continue;
+    float distance;
+    Vector3 normal;
+    if (RaycastShape(shapes_[i], ray, best, distance, normal) && (bestIndex < 0 || distance < best)) {
+      best = distance;
+      bestIndex = int(i);
+      bestNormal = normal;
+    }
+  }
+  if (bestIndex < 0) return false;
+  hit.collider = colliders_[std::size_t(bestIndex)];
+  hit.distance = best;
+  hit.point = ray.GetPoint(best);
+  hit.normal = bestNormal;
+  return true;
+}
+
+bool PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>* out) {
+  if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) {
+    Console::Error("Physics: a sphere query needs a finite centre and a radius of 0 or more");
+    return false;
+  }
+  SyncShapes();
+  const Vector3 r{radius, radius, radius};
+  const Aabb query{center - r, center + r};
+  bool any = false;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!((std::uint32_t(layerMask) >> flags_[i].layer) & 1u) || (flags_[i].bits & ProxyFlags::kSkip)) continue;
+    if (!query.Overlaps(bounds_[i]) || !ShapeOverlapsSphere(shapes_[i], center, radius)) continue;
+    any = true;
+    if (!out) return true;
+    out->push_back(colliders_[i]);
+  }
+  return any;
+}
