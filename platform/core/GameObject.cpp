@@ -35,6 +35,7 @@ GameObject::~GameObject() {
 void GameObject::SetLayer(int layer) {
   PLATFORM_ASSERT(layer >= 0 && layer < 32, "layer out of range 0..31");
   layer_ = layer;
+  ++Transform::changes_;  // caches keyed on transforms also hold the layer
 }
 
 void GameObject::SetActive(bool active) {
@@ -69,6 +70,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
       if (sibling == &old) sibling = replacement.get();
   }
   transform_ = replacement.get();
+  ++Transform::changes_;
   components_.front() = std::move(replacement);
 }
 

@@ -30,6 +30,7 @@ Runtime::Runtime(RuntimeOptions options)
   Time::time = Time::deltaTime = Time::unscaledTime = Time::unscaledDeltaTime = 0;
   Time::realtimeSinceStartup = 0;
   Time::timeScale = 1;
+  Time::fixedDeltaTime = 0.02f;
   Time::frameCount = 0;
   if (!options_.dataFolder.empty()) Prefs::Open(options_.dataFolder);
 }

@@ -171,6 +171,7 @@ void Runtime::Reparent(Transform& t, Transform* parent, bool worldPositionStays)
   const Vector3 scale = t.lossyScale();
   if (t.parent_) std::erase(t.parent_->children_, &t);
   t.parent_ = parent;
+  ++Transform::changes_;
   if (parent) {
     parent->children_.push_back(&t);
     if (parent->gameObject().sceneHandle_ != go.sceneHandle_) MoveToScene(go, parent->gameObject().sceneHandle_);
@@ -239,6 +240,7 @@ void Runtime::DestroyGameObjectNow(GameObject& go) {
   if (!ref) return;
   if (Transform* parent = go.transform().parent()) std::erase(parent->children_, &go.transform());
   go.transform().parent_ = nullptr;
+  ++Transform::changes_;
   ReleaseGameObject(go);
 }
 

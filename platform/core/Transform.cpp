@@ -30,6 +30,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -38,6 +39,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+  ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -55,13 +57,13 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
   const Quaternion turn = Quaternion::Euler(eulers);
-  if (relativeTo == Space::Self) localRotation_ = localRotation_ * turn;
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * turn);
   else SetRotation(turn * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
   const Quaternion turn = Quaternion::AngleAxis(angle, axis);
-  if (relativeTo == Space::Self) localRotation_ = localRotation_ * turn;
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * turn);
   else SetRotation(turn * rotation());
 }
 
@@ -139,4 +141,5 @@ void Transform::CopyPoseFrom(const Transform& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  ++changes_;
 }

@@ -2,6 +2,7 @@
 // Transform: position, rotation and scale of a scene object, relative to its
 // parent, with the parent and the ordered children.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,13 +17,22 @@ class Transform : public Component {
   ~Transform() override;
 
   [[nodiscard]] const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++changes_;
+  }
   [[nodiscard]] const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    ++changes_;
+  }
   [[nodiscard]] const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++changes_;
+  }
   [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   [[nodiscard]] Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -68,9 +78,15 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // Counts every change of any transform's pose or parent (and of any
+  // object's layer), so that caches of world poses (physics shapes) can tell
+  // when nothing has moved.
+  [[nodiscard]] static std::uint64_t changeCount() { return changes_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
+  static inline std::uint64_t changes_ = 0;
   void CopyPoseFrom(const Transform& other);
 
   Vector3 localPosition_;

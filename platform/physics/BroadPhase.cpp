@@ -11,11 +11,6 @@ constexpr int kMaxCellsPerProxy = 27;
 // Cell coordinates are clamped so that far-off (or huge) bounds stay integers.
 constexpr float kMaxCell = 1 << 20;
 
-bool Finite(const Aabb& box) {
-  return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
-         std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
-}
-
 int CellCoordinate(float v, float cellSize) {
   return static_cast<int>(std::clamp(std::floor(v / cellSize), -kMaxCell, kMaxCell));
 }
@@ -30,7 +25,7 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& bounds) {
   // Twice the median size: most colliders then cover one or two cells per axis.
   extents_.clear();
   for (const Aabb& box : bounds)
-    if (Finite(box)) extents_.push_back(MaxExtent(box));
+    if (box.finite()) extents_.push_back(MaxExtent(box));
   if (extents_.empty()) return;
   auto middle = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
   std::nth_element(extents_.begin(), middle, extents_.end());
@@ -54,9 +49,9 @@ void BroadPhase::FillBuckets(const std::vector<Aabb>& bounds) {
   large_.clear();
   isLarge_.assign(bounds.size(), 0);
   for (std::uint32_t i = 0; i < bounds.size(); ++i) {
-    if (!Finite(bounds[i])) continue;
+    if (!bounds[i].finite()) continue;
     const CellRange r = CellsOf(bounds[i]);
-    const long long cells = (long long)(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
+    const double cells = double(r.hi[0] - r.lo[0] + 1) * double(r.hi[1] - r.lo[1] + 1) * double(r.hi[2] - r.lo[2] + 1);
     if (cells > kMaxCellsPerProxy) {
       large_.push_back(i);
       isLarge_[i] = 1;

@@ -17,6 +17,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
 PhysicsWorld::~PhysicsWorld() { runtime_.RemoveFrameHook(hook_); }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
+  shapesStale_ = true;
   if (collider.proxy_ >= 0) return;
   collider.proxy_ = int(colliders_.size());
   colliders_.push_back(&collider);
@@ -28,6 +29,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+  shapesStale_ = true;
   if (collider.proxy_ < 0) return;
   const auto at = std::size_t(collider.proxy_);
   const std::size_t last = colliders_.size() - 1;
@@ -49,6 +51,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
+  shapesStale_ = true;
   if (body.index_ >= 0) return;
   body.index_ = int(bodies_.size());
   body.id_ = nextBodyId_++;
@@ -57,6 +60,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  shapesStale_ = true;
   if (body.index_ < 0) return;
   const auto at = std::size_t(body.index_);
   bodies_[at] = bodies_.back();
@@ -97,6 +101,12 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
 }
 
 void PhysicsWorld::SyncShapes() {
+  // Nothing moved and no collider came or went since the last refresh in this
+  // frame: the shapes still hold. (Collider fields are re-read every frame.)
+  if (!shapesStale_ && Transform::changeCount() == syncedChanges_ && runtime_.frameCount() == syncedFrame_) return;
+  shapesStale_ = false;
+  syncedChanges_ = Transform::changeCount();
+  syncedFrame_ = runtime_.frameCount();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     const Collider& c = *colliders_[i];
     shapes_[i] = c.worldShape();
@@ -108,8 +118,7 @@ void PhysicsWorld::SyncShapes() {
     f.body = c.body_ ? c.body_->id_ : 0;
     f.bits = (c.isTrigger ? ProxyFlags::kTrigger : 0) | (c.body_ ? ProxyFlags::kHasBody : 0) |
              (c.body_ && !c.body_->isKinematic ? ProxyFlags::kDynamic : 0);
-    const Aabb& b = bounds_[i];
-    if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) f.bits |= ProxyFlags::kSkip;
+    if (!bounds_[i].finite()) f.bits |= ProxyFlags::kSkip;
   }
 }
 
@@ -138,7 +147,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
 }
 
 bool PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>* out) {
-  if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) {
+  if (!(radius >= 0) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
     Console::Error("Physics: a sphere query needs a finite centre and a radius of 0 or more");
     return false;
   }

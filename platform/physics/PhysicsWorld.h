@@ -56,7 +56,7 @@ class PhysicsWorld final : public RuntimeService {
   void Advance(float dt);
   // One sub-step of `step` seconds, with its contact hooks.
   void Simulate(float step);
-  // Refreshes every shape from its transform.
+  // Refreshes every shape from its transform (skipped while nothing has moved).
   void SyncShapes();
 
  private:
@@ -77,6 +77,9 @@ class PhysicsWorld final : public RuntimeService {
 
   Runtime& runtime_;
   int hook_ = 0;
+  bool shapesStale_ = true;
+  std::uint64_t syncedChanges_ = 0;
+  int syncedFrame_ = -1;
   double accumulator_ = 0;
   std::uint32_t nextColliderId_ = 1;
   std::uint32_t nextBodyId_ = 1;

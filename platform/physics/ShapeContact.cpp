@@ -76,13 +76,12 @@ ShapeContact RoundBox(const WorldShape& round, const WorldShape& box) {
   Vector3 p, q;
   SegmentOf(round, p, q);
   if ((q - p).sqrMagnitude() < 1e-12f) return PointBox(p, round.radius, box);
+  auto distanceAt = [&](float t) { return SqDistanceToBox(Vector3::LerpUnclamped(p, q, t), box); };
   float lo = 0, hi = 1;
   for (int i = 0; i < 32; ++i) {
     const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-    if (SqDistanceToBox(Vector3::LerpUnclamped(p, q, m1), box) <= SqDistanceToBox(Vector3::LerpUnclamped(p, q, m2), box))
-      hi = m2;
-    else
-      lo = m1;
+    if (distanceAt(m1) <= distanceAt(m2)) hi = m2;
+    else lo = m1;
   }
   Vector3 nearest = Vector3::LerpUnclamped(p, q, (lo + hi) * 0.5f);
   if (SqDistanceToBox(nearest, box) < 1e-12f) {

@@ -3,6 +3,7 @@
 // sizes after the transform's position, rotation and lossy scale), with the
 // geometric tests the physics world runs on it.
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/math/Ray.h"
@@ -12,6 +13,10 @@ struct Aabb {
   Vector3 min;
   Vector3 max;
 
+  [[nodiscard]] bool finite() const {
+    return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
+           std::isfinite(max.y) && std::isfinite(max.z);
+  }
   [[nodiscard]] bool Overlaps(const Aabb& o) const {
     return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
            min.z <= o.max.z && o.min.z <= max.z;

@@ -1,5 +1,6 @@
 #include "platform/render/GlMeshPass.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,171 +9,120 @@
 
 namespace {
 
-constexpr GLuint kFirstInstanceAttribute = 2;
-
 void* ByteOffset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+std::uint32_t PackColor(const glm::vec4& c) {
+  auto channel = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
+}
+
+// Unit corners of a particle's quad, two triangles.
+constexpr glm::vec2 kCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+constexpr std::uint32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
 GlMeshPass::~GlMeshPass() {
-  if (!instanceBuffer_) return;  // never initialised: there may be no context
-  for (MeshBuffers& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertices);
-    glDeleteBuffers(1, &m.indices);
+  if (!opaque_.vao) return;  // never initialised: there may be no context
+  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+    glDeleteVertexArrays(1, &s->vao);
+    glDeleteBuffers(1, &s->vertexBuffer);
+    glDeleteBuffers(1, &s->indexBuffer);
   }
-  glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteVertexArrays(1, &particleVao_);
-  glDeleteBuffers(1, &particleCorners_);
-  glDeleteBuffers(1, &particleBuffer_);
 }
 
 bool GlMeshPass::Init(std::string& error) {
-  if (!meshProgram_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
-  if (!particleProgram_.Build(Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
-  glGenBuffers(1, &instanceBuffer_);
-  UploadMeshes();
-
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  glGenBuffers(1, &particleCorners_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenBuffers(1, &particleBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  for (GLuint a = 1; a <= 2; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), ByteOffset((a - 1) * 4 * sizeof(float)));
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
+  if (!program_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
+  for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
+    for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail)
+      meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))] =
+          PrimitiveMesh::Build(PrimitiveType(shape), MeshDetail(detail));
+  for (Stream* s : {&opaque_, &transparent_, &particles_}) InitStream(*s);
   return true;
 }
 
-void GlMeshPass::UploadMeshes() {
-  for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape) {
-    for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail) {
-      const PrimitiveMesh mesh = PrimitiveMesh::Build(PrimitiveType(shape), MeshDetail(detail));
-      MeshBuffers& m = meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))];
-      glGenVertexArrays(1, &m.vao);
-      glBindVertexArray(m.vao);
-      glGenBuffers(1, &m.vertices);
-      glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-                   GL_STATIC_DRAW);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, normal)));
-      glGenBuffers(1, &m.indices);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
-                   mesh.indices.data(), GL_STATIC_DRAW);
-      m.indexCount = GLsizei(mesh.indices.size());
-      for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-      }
-    }
-  }
+void GlMeshPass::InitStream(Stream& stream) {
+  glGenVertexArrays(1, &stream.vao);
+  glBindVertexArray(stream.vao);
+  glGenBuffers(1, &stream.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
+  glGenBuffers(1, &stream.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.indexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), ByteOffset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), ByteOffset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), ByteOffset(offsetof(Vertex, color)));
   glBindVertexArray(0);
 }
 
-// Points the bound mesh's instance attributes at instances from byteOffset in
-// the instance buffer: the model's four columns, the colour, the normal
-// matrix's three columns.
-void GlMeshPass::PointInstances(std::size_t byteOffset) const {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  constexpr GLsizei stride = sizeof(MeshInstance);
-  for (GLuint column = 0; column < 4; ++column)
-    glVertexAttribPointer(kFirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          ByteOffset(byteOffset + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
-  glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
-                        ByteOffset(byteOffset + offsetof(MeshInstance, color)));
-  for (GLuint column = 0; column < 3; ++column)
-    glVertexAttribPointer(kFirstInstanceAttribute + 5 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                          ByteOffset(byteOffset + offsetof(MeshInstance, normalMatrix) + column * 3 * sizeof(float)));
+void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance) {
+  const auto base = static_cast<std::uint32_t>(stream.vertices.size());
+  const std::uint32_t color = PackColor(instance.color);
+  for (const MeshVertex& v : mesh.vertices)
+    stream.vertices.push_back({glm::vec3(instance.model * glm::vec4(v.position, 1.0f)), instance.normalMatrix * v.normal,
+                               color});
+  for (std::uint32_t index : mesh.indices) stream.indices.push_back(base + index);
+}
+
+// Particles face the camera: their quads span the view's right and up axes.
+// Their normal points at the light, so they show their own colour fully lit.
+void GlMeshPass::AddParticles(Stream& stream, const CameraPass& pass) {
+  const glm::mat4 toWorld = glm::inverse(pass.view);
+  const glm::vec3 right(toWorld[0]), up(toWorld[1]);
+  for (const ParticleInstance& p : pass.particles) {
+    const auto base = static_cast<std::uint32_t>(stream.vertices.size());
+    const std::uint32_t color = PackColor(p.color);
+    for (const glm::vec2& corner : kCorners)
+      stream.vertices.push_back({p.position + (right * corner.x + up * corner.y) * p.size, glm::vec3(0), color});
+    for (std::uint32_t index : kQuadIndices) stream.indices.push_back(base + index);
+  }
+}
+
+bool GlMeshPass::Flush(Stream& stream) {
+  if (stream.indices.empty()) return false;
+  glBindVertexArray(stream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.vertices.size() * sizeof(Vertex)), stream.vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stream.indices.size() * sizeof(std::uint32_t)),
+               stream.indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, GLsizei(stream.indices.size()), GL_UNSIGNED_INT, nullptr);
+  return true;
 }
 
 int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
+  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+    s->vertices.clear();
+    s->indices.clear();
+  }
+  for (std::size_t b = 0; b < pass.opaque.size(); ++b)
+    for (const MeshInstance& instance : pass.opaque[b].instances) AddInstance(opaque_, meshes_[b], instance);
+  for (const TransparentMesh& mesh : pass.transparent)
+    AddInstance(transparent_, meshes_[std::size_t(CameraPass::BatchIndex(mesh.shape, mesh.detail))], mesh.instance);
+  AddParticles(particles_, pass);
+
+  glUseProgram(program_.id());
   const glm::mat4 viewProjection = pass.projection * pass.view;
-  glUseProgram(meshProgram_.id());
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(meshProgram_.Uniform("uTowardLight"), 1, glm::value_ptr(light.towardLight));
-  glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
-  glUniform1f(meshProgram_.Uniform("uAmbient"), light.ambient);
-
-  staging_.clear();
-  for (const MeshBatch& batch : pass.opaque) staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
-  for (const TransparentMesh& mesh : pass.transparent) staging_.push_back(mesh.instance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(MeshInstance)), staging_.data(), GL_STREAM_DRAW);
-
-  int draws = DrawOpaque(pass) + DrawTransparent(pass);
-  draws += DrawParticles(pass);
-  glBindVertexArray(0);
-  return draws;
-}
-
-int GlMeshPass::DrawOpaque(const CameraPass& pass) {
+  glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(program_.Uniform("uTowardLight"), 1, glm::value_ptr(light.towardLight));
+  glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
+  glUniform1f(program_.Uniform("uAmbient"), light.ambient);
+  glUniform1f(program_.Uniform("uUnlit"), 0.0f);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  int draws = 0;
-  std::size_t first = 0;
-  for (std::size_t b = 0; b < pass.opaque.size(); ++b) {
-    const std::size_t count = pass.opaque[b].instances.size();
-    if (count == 0) continue;
-    glBindVertexArray(meshes_[b].vao);
-    PointInstances(first * sizeof(MeshInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[b].indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-    first += count;
-    ++draws;
-  }
-  return draws;
-}
+  int draws = Flush(opaque_) ? 1 : 0;
 
-int GlMeshPass::DrawTransparent(const CameraPass& pass) {
-  if (pass.transparent.empty()) return 0;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  const std::size_t base = staging_.size() - pass.transparent.size();
-  int draws = 0;
-  for (std::size_t i = 0; i < pass.transparent.size();) {
-    const TransparentMesh& head = pass.transparent[i];
-    std::size_t end = i + 1;
-    while (end < pass.transparent.size() && pass.transparent[end].shape == head.shape &&
-           pass.transparent[end].detail == head.detail)
-      ++end;
-    const MeshBuffers& m = meshes_[std::size_t(CameraPass::BatchIndex(head.shape, head.detail))];
-    glBindVertexArray(m.vao);
-    PointInstances((base + i) * sizeof(MeshInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - i));
-    ++draws;
-    i = end;
-  }
-  glDepthMask(GL_TRUE);
-  return draws;
-}
-
-int GlMeshPass::DrawParticles(const CameraPass& pass) {
-  if (pass.particles.empty()) return 0;
-  glUseProgram(particleProgram_.id());
-  glUniformMatrix4fv(particleProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(pass.view));
-  glUniformMatrix4fv(particleProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(pass.projection));
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.particles.size() * sizeof(ParticleInstance)), pass.particles.data(),
-               GL_STREAM_DRAW);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  draws += Flush(transparent_) ? 1 : 0;
+  glUniform1f(program_.Uniform("uUnlit"), 1.0f);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(particleVao_);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(pass.particles.size()));
+  draws += Flush(particles_) ? 1 : 0;
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  return 1;
+  glBindVertexArray(0);
+  return draws;
 }

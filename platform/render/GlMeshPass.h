@@ -1,9 +1,13 @@
 #pragma once
-// GlMeshPass: draws a camera pass's meshes with one instanced draw per shape
-// and detail (and per run of one shape among the see-through meshes), then its
-// particles as one instanced draw of camera-facing quads.
+// GlMeshPass: draws a camera pass's meshes and particles. Meshes are batched:
+// every instance's unit mesh is transformed into world space on the CPU and
+// all opaque meshes of the pass go out in one draw, the see-through ones (far
+// to near) in a second, the particles (camera-facing quads) in a third. So
+// the number of draws never grows with the number of objects, and software
+// rasterisers, which run a vertex pipeline per instance, stay fast.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,20 +28,24 @@ class GlMeshPass {
   int Draw(const CameraPass& pass, const DirectionalLight& light);
 
  private:
-  struct MeshBuffers {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei indexCount = 0;
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    std::uint32_t color;  // RGBA, 8 bits each
   };
-  void UploadMeshes();
-  void PointInstances(std::size_t byteOffset) const;
-  int DrawOpaque(const CameraPass& pass);
-  int DrawTransparent(const CameraPass& pass);
-  int DrawParticles(const CameraPass& pass);
+  struct Stream {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+  };
 
-  GlProgram meshProgram_;
-  GlProgram particleProgram_;
-  std::array<MeshBuffers, CameraPass::kBatchCount> meshes_{};
-  GLuint instanceBuffer_ = 0;
-  GLuint particleVao_ = 0, particleCorners_ = 0, particleBuffer_ = 0;
-  std::vector<MeshInstance> staging_;
+  void InitStream(Stream& stream);
+  void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance);
+  void AddParticles(Stream& stream, const CameraPass& pass);
+  // Uploads the stream and draws it; false when it was empty.
+  bool Flush(Stream& stream);
+
+  GlProgram program_;
+  std::array<PrimitiveMesh, CameraPass::kBatchCount> meshes_;
+  Stream opaque_, transparent_, particles_;
 };

@@ -17,8 +17,8 @@ struct Resolution {
 Resolution ResolutionOf(PrimitiveType shape, MeshDetail detail) {
   const bool high = detail == MeshDetail::High;
   switch (shape) {
-    case PrimitiveType::Sphere: return high ? Resolution{18, 10} : Resolution{8, 5};
-    case PrimitiveType::Capsule: return high ? Resolution{18, 4} : Resolution{8, 2};
+    case PrimitiveType::Sphere: return high ? Resolution{18, 10} : Resolution{6, 3};
+    case PrimitiveType::Capsule: return high ? Resolution{18, 4} : Resolution{6, 1};
     default: return high ? Resolution{20, 1} : Resolution{8, 1};
   }
 }

@@ -18,13 +18,12 @@
 
 class Sprite;
 
-// One mesh drawn with instancing; the layout is the GPU's per-instance data.
+// One primitive mesh placed in the world.
 struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
   glm::mat3 normalMatrix;
 };
-static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance data must be tightly packed");
 
 struct MeshBatch {
   std::vector<MeshInstance> instances;
@@ -42,7 +41,6 @@ struct ParticleInstance {
   float size;
   glm::vec4 color;
 };
-static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "instance data must be tightly packed");
 
 // One camera's view of the scene.
 struct CameraPass {

@@ -3,21 +3,14 @@
 const char* const Shaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vNormal = aNormal;
   vColor = aColor;
-  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -27,42 +20,19 @@ in vec4 vColor;
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
 uniform float uAmbient;
+uniform float uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
+  if (uUnlit > 0.5) {
+    fragColor = vColor;
+    return;
+  }
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uTowardLight), 0.0);
   // A little sky from above keeps faces turned from the light readable.
   float sky = 0.5 + 0.5 * n.y;
   vec3 light = uLightColor * (uAmbient * (0.75 + 0.25 * sky) + (1.0 - uAmbient) * diffuse);
   fragColor = vec4(vColor.rgb * light, vColor.a);
-}
-)";
-
-const char* const Shaders::kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vOffset;
-out vec4 vColor;
-void main() {
-  vec4 eye = uView * vec4(aCentreSize.xyz, 1.0);
-  eye.xy += aCorner * aCentreSize.w;
-  vOffset = aCorner * 2.0;
-  vColor = aColor;
-  gl_Position = uProjection * eye;
-}
-)";
-
-const char* const Shaders::kParticleFragment = R"(
-in vec2 vOffset;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float r2 = dot(vOffset, vOffset);
-  if (r2 > 1.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r2 * r2));
 }
 )";
 

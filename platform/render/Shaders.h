@@ -5,12 +5,9 @@
 
 class Shaders {
  public:
-  // Instanced meshes lit by one directional light.
+  // World-space meshes lit by one directional light, or unlit (particles).
   static const char* const kMeshVertex;
   static const char* const kMeshFragment;
-  // Instanced camera-facing round particles.
-  static const char* const kParticleVertex;
-  static const char* const kParticleFragment;
   // Interface triangles in screen pixels, sprite or font coverage.
   static const char* const kUiVertex;
   static const char* const kUiFragment;
