@@ -1,21 +1,67 @@
-// bastion: the game. Loads the game scene and runs the frame until the game
-// quits or the asked-for number of frames has run.
+// bastion: the game. Loads the game scene, starts the game's modules and runs
+// the frame until the game quits or the asked-for number of frames has run;
+// with --autoplay it plays --levels levels itself and prints one line each.
 
+#include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bastion/CommandLine.h"
+#include "game/app/Autoplay.h"
+#include "game/app/GameModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/math/Random.h"
+#include "platform/window/WindowHost.h"
 
 namespace {
 
-// Without a game to end the run, a headless autoplay stops after ten seconds.
+// Without a game to end the run, a headless run stops after ten seconds.
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultAutoplayLevels = 3;
+
+// Plays the levels through the interface; 1 when the autoplay got stuck.
+int RunAutoplay(Runtime& runtime, const CommandLine& line) {
+  Autoplay autoplay(runtime);
+  const int levels = line.levels > 0 ? line.levels : kDefaultAutoplayLevels;
+  const bool done = autoplay.Run(levels, [](const Autoplay::LevelResult& result) {
+    std::printf("%s\n", Autoplay::Format(result).c_str());
+    std::fflush(stdout);
+  });
+  runtime.Quit();
+  if (!done) Console::Error(autoplay.error());
+  return done ? 0 : 1;
+}
+
+// The window: opened unless --headless; without a display the game runs
+// headless after a warning. --screenshot needs the window (failed is set when
+// it cannot have one), and makes the steps fixed like the autoplay's; --fps
+// turns vsync off so frame times show the frame's own cost.
+std::unique_ptr<WindowHost> OpenWindow(Runtime& runtime, const CommandLine& line, bool& failed) {
+  failed = false;
+  if (line.headless) {
+    if (!line.screenshot.empty()) Console::Error("bastion: --screenshot needs a window, not --headless");
+    failed = !line.screenshot.empty();
+    return nullptr;
+  }
+  WindowHostOptions options;
+  options.printFps = line.fps;
+  options.window.vsync = !line.fps;
+  options.screenshot = line.screenshot;
+  options.screenshotFrame = line.frames > 0 ? line.frames : 1;
+  options.liveClock = line.screenshot.empty() && !line.autoplay;
+  std::string error;
+  auto host = WindowHost::Open(runtime, options, error);
+  if (!host) {
+    Console::Warning("bastion: " + error + "; running headless");
+    failed = !line.screenshot.empty();
+  }
+  return host;
+}
 
 int Run(const CommandLine& line, const char* executable) {
   Application::SetDataPath(line.assets.empty() ? Application::FindAssets(executable) : line.assets);
@@ -38,10 +84,19 @@ int Run(const CommandLine& line, const char* executable) {
     return 1;
   }
   SceneManager::LoadScene(line.scene);
-  const int frames = line.frames >= 0 ? line.frames : kDefaultHeadlessFrames;
+  GameModules::Start();
+  bool windowFailed = false;
+  const std::unique_ptr<WindowHost> window = OpenWindow(runtime, line, windowFailed);
+  if (windowFailed) return 1;
+  if (line.autoplay) return RunAutoplay(runtime, line);
+  // In a window the game runs until it quits; a screenshot ends the run.
+  const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
+  const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;
   int frame = 0;
-  for (; frame < frames && !runtime.quitRequested(); ++frame) runtime.Step();
+  for (; frame < frames && !runtime.quitRequested(); ++frame)
+    runtime.Step(window ? window->NextStep() : options.fixedStep);
   runtime.Quit();
+  if (window && !window->ScreenshotDone()) return 1;
   Console::Info("bastion: ran " + std::to_string(frame) + " frames of the scene \"" + line.scene + "\"");
   return 0;
 }

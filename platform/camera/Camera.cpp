@@ -22,10 +22,11 @@ class CameraList final : public RuntimeService {
   std::vector<Camera*> cameras;
 };
 
-std::vector<Camera*> EnabledCameras() {
-  if (!Runtime::Exists()) return {};
+const std::vector<Camera*>& EnabledCameras() {
+  static const std::vector<Camera*> none;
+  if (!Runtime::Exists()) return none;
   const CameraList* list = Runtime::Current().FindService<CameraList>();
-  return list ? list->cameras : std::vector<Camera*>{};
+  return list ? list->cameras : none;
 }
 
 // Keeps a divisor away from zero without changing its sign, so a point in the

@@ -1,0 +1,30 @@
+#pragma once
+// Door: a gate across the enemies' route. An enemy that runs into its trigger
+// volume changes the number of enemies on the field: the door adds enemies at
+// the crossing point, kills the ones nearest to it, or scales the whole enemy
+// count. Each wave enemy sets off only the first door it runs through (its
+// mTriggerDoor), and enemies a door creates never set one off. Warriors and
+// anything else not tagged "Enemy" pass without effect.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vector3.h"
+
+class Door : public Behaviour {
+ public:
+  enum class DoorType : std::int32_t {
+    Add = 0,       // add floor(mCount) enemies at the crossing point
+    Decrease = 1,  // kill the floor(mCount) enemies nearest to it
+    Multiple = 2,  // scale the number of live enemies by mCount
+  };
+
+  DoorType mDoorType = DoorType::Add;
+  float mCount = 5;  // how many to add or remove, or the factor of Multiple
+
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  // The door's effect for an enemy crossing at point.
+  void Apply(const Vector3& point) const;
+};

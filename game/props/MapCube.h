@@ -1,0 +1,11 @@
+#pragma once
+// MapCube: carries a map cube's material for the scenes; it has no behaviour.
+// Our renderer's materials are flat colours, so the material is its colour.
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+
+class MapCube : public Behaviour {
+ public:
+  Color _cubeMaterial = Color::white;
+};

@@ -1,0 +1,64 @@
+#include "game/units/UIHpManager.h"
+
+#include <algorithm>
+
+#include "game/units/Damage.h"
+#include "game/units/Health.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Instantiate.h"
+#include "platform/console/Console.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+const Vector3 kParked{1000, 1000, 0};
+}  // namespace
+
+void UIHpManager::SetHpObj(Damage& damage, NpcType type) {
+  while (!HpList.empty() && !HpList.front()) HpList.erase(HpList.begin());
+  if (HpList.empty()) {
+    if (!HpTemplate) {
+      Console::Error("UIHpManager has no HpTemplate: no health bar for " + damage.gameObject().name());
+      return;
+    }
+    GameObject& clone = Instantiate(*HpTemplate, &transform());
+    Health& bar = clone.AddComponent<Health>();
+    clone.transform().SetLocalPosition(kParked);
+    clone.transform().SetLocalScale(Vector3::one);
+    HpList.push_back(bar);
+  }
+  Ref<Health> h = HpList.front();
+  HpList.erase(HpList.begin());
+  h->Damage = damage;
+  useList.push_back(h);
+  h->m_update(canvasRect.Get());
+  h->gameObject().SetActive(true);
+  h->SetHpColor(type);
+  damage.health = h;
+}
+
+void UIHpManager::recycle(Health* health) {
+  if (!health) return;
+  auto it = std::find(useList.begin(), useList.end(), health);
+  if (it == useList.end()) return;
+  Ref<Health> bar = *it;
+  useList.erase(it);
+  bar->transform().SetLocalPosition(kParked);
+  bar->gameObject().SetActive(false);
+  HpList.push_back(bar);
+}
+
+const Camera* UIHpManager::MainCamera() {
+  const Camera* cached = mainCamera_.Get();
+  if (!cached || !cached->isActiveAndEnabled() || !cached->CompareTag("MainCamera")) mainCamera_ = Camera::main();
+  return mainCamera_.Get();
+}
+
+void UIHpManager::m_Update() {
+  const Camera* camera = MainCamera();
+  RectTransform* rect = canvasRect.Get();
+  for (auto it = useList.rbegin(); it != useList.rend(); ++it)
+    if (Health* bar = it->Get()) bar->m_update(rect, camera);
+}
+
+PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect))

@@ -1,0 +1,37 @@
+#pragma once
+// UIHpManager: the pool of health bars on the screen canvas. Each unit's Info
+// takes a bar; a dying unit gives it back. Free bars are parked off screen,
+// deactivated, and reused; bars are never destroyed. The battle director
+// steps the bars in use once per frame.
+
+#include <vector>
+
+#include "game/battle/NpcType.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+class Camera;
+class Damage;
+class Health;
+class RectTransform;
+
+class UIHpManager : public Behaviour {
+ public:
+  Ref<GameObject> HpTemplate;      // one bar, with a child "HP" holding the fill image
+  std::vector<Ref<Health>> HpList;   // free bars
+  std::vector<Ref<Health>> useList;  // bars in use
+  Ref<RectTransform> canvasRect;     // the bars' canvas; its size places them
+
+  // Gives damage a new bar coloured for type (the unit's earlier bar is not taken back).
+  void SetHpObj(Damage& damage, NpcType type);
+  // Takes a bar back; a bar not in use, or none, changes nothing.
+  void recycle(Health* health);
+  // Steps every bar in use, last to first.
+  void m_Update();
+
+ private:
+  // The main camera, looked up again only when it stops being one, so a
+  // steady frame allocates nothing.
+  const Camera* MainCamera();
+  Ref<Camera> mainCamera_;
+};
