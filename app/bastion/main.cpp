@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/bastion/CommandLine.h"
+#include "framework/app/EngineFrame.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
+#include "platform/audio/AudioService.h"
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
@@ -78,7 +80,9 @@ int Run(const CommandLine& line, const char* executable) {
   RuntimeOptions options;
   options.assetsFolder = Application::dataPath();
   options.dataFolder = Application::persistentDataPath();
+  AudioService::useOutput = !line.headless;  // sound only with a window
   Runtime runtime(options);
+  EngineFrame::Attach(runtime);
   if (!SceneManager::CanLoad(line.scene)) {
     Console::Error("no scene \"" + line.scene + "\" in " + (Application::dataPath() / "scenes").string());
     return 1;
