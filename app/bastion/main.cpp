@@ -26,17 +26,20 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultAutoplayLevels = 3;
 
-// Plays the levels through the interface; 1 when the autoplay got stuck.
-int RunAutoplay(Runtime& runtime, const CommandLine& line) {
+// Plays the levels through the interface; 1 when the autoplay got stuck. With
+// --screenshot the run ends when the picture is taken, and succeeds if it was.
+int RunAutoplay(Runtime& runtime, const CommandLine& line, const WindowHost* window) {
   Autoplay autoplay(runtime);
   const int levels = line.levels > 0 ? line.levels : kDefaultAutoplayLevels;
   const bool done = autoplay.Run(levels, [](const Autoplay::LevelResult& result) {
     std::printf("%s\n", Autoplay::Format(result).c_str());
     std::fflush(stdout);
   });
+  const bool quitEarly = runtime.quitRequested();
   runtime.Quit();
-  if (!done) Console::Error(autoplay.error());
-  return done ? 0 : 1;
+  if (!line.screenshot.empty()) return window && window->ScreenshotDone() ? 0 : 1;
+  if (!done && !quitEarly) Console::Error(autoplay.error());
+  return done || quitEarly ? 0 : 1;
 }
 
 // The window: opened unless --headless; without a display the game runs
@@ -92,7 +95,7 @@ int Run(const CommandLine& line, const char* executable) {
   bool windowFailed = false;
   const std::unique_ptr<WindowHost> window = OpenWindow(runtime, line, windowFailed);
   if (windowFailed) return 1;
-  if (line.autoplay) return RunAutoplay(runtime, line);
+  if (line.autoplay) return RunAutoplay(runtime, line, window.get());
   // In a window the game runs until it quits; a screenshot ends the run.
   const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
   const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;

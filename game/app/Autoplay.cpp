@@ -60,6 +60,7 @@ bool Autoplay::WaitUntil(const std::function<bool()>& done, float seconds, const
   const int frames = int(std::ceil(seconds / runtime_.options().fixedStep));
   for (int frame = 0; frame < frames; ++frame) {
     if (done()) return true;
+    if (runtime_.quitRequested()) return Fail("autoplay: the game quit while waiting for " + what);
     runtime_.Step();
   }
   return done() || Fail("autoplay: gave up waiting for " + what + " after " + std::to_string(int(seconds)) + " s");

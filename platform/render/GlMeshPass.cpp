@@ -57,13 +57,26 @@ void GlMeshPass::InitStream(Stream& stream) {
   glBindVertexArray(0);
 }
 
-void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance) {
+bool GlMeshPass::FacesAway(const CameraPass& pass, glm::vec3 normal, glm::vec3 point) {
+  return glm::dot(normal, pass.orthographic ? pass.forward : point - pass.eye) >= 0.0f;
+}
+
+void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance,
+                             const CameraPass& pass) {
   const auto base = static_cast<std::uint32_t>(stream.vertices.size());
   const std::uint32_t color = PackColor(instance.color);
   for (const MeshVertex& v : mesh.vertices)
-    stream.vertices.push_back({glm::vec3(instance.model * glm::vec4(v.position, 1.0f)), instance.normalMatrix * v.normal,
-                               color});
-  for (std::uint32_t index : mesh.indices) stream.indices.push_back(base + index);
+    stream.vertices.push_back(
+        {glm::vec3(instance.model * glm::vec4(v.position, 1.0f)), instance.normalMatrix * v.normal, color});
+  const Vertex* placed = stream.vertices.data() + base;
+  // The model may mirror; the placed corners still wind as they are seen.
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::vec3 a = placed[mesh.indices[i]].position, b = placed[mesh.indices[i + 1]].position,
+                    c = placed[mesh.indices[i + 2]].position;
+    if (FacesAway(pass, glm::cross(b - a, c - a), a)) continue;
+    stream.indices.insert(stream.indices.end(),
+                          {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+  }
 }
 
 // Particles face the camera: their quads span the view's right and up axes.
@@ -98,9 +111,10 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
     s->indices.clear();
   }
   for (std::size_t b = 0; b < pass.opaque.size(); ++b)
-    for (const MeshInstance& instance : pass.opaque[b].instances) AddInstance(opaque_, meshes_[b], instance);
+    for (const MeshInstance& instance : pass.opaque[b].instances) AddInstance(opaque_, meshes_[b], instance, pass);
   for (const TransparentMesh& mesh : pass.transparent)
-    AddInstance(transparent_, meshes_[std::size_t(CameraPass::BatchIndex(mesh.shape, mesh.detail))], mesh.instance);
+    AddInstance(transparent_, meshes_[std::size_t(CameraPass::BatchIndex(mesh.shape, mesh.detail))], mesh.instance,
+                pass);
   AddParticles(particles_, pass);
 
   glUseProgram(program_.id());

@@ -4,7 +4,9 @@
 // all opaque meshes of the pass go out in one draw, the see-through ones (far
 // to near) in a second, the particles (camera-facing quads) in a third. So
 // the number of draws never grows with the number of objects, and software
-// rasterisers, which run a vertex pipeline per instance, stay fast.
+// rasterisers, which run a vertex pipeline per instance, stay fast. Triangles
+// facing away from the camera are dropped on the way, which halves what a
+// rasteriser has to set up.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +29,10 @@ class GlMeshPass {
   // Draws one pass; returns the number of draw calls made.
   int Draw(const CameraPass& pass, const DirectionalLight& light);
 
+  // Whether a triangle with this (unnormalised, outward) normal through
+  // point faces away from the pass's camera.
+  static bool FacesAway(const CameraPass& pass, glm::vec3 normal, glm::vec3 point);
+
  private:
   struct Vertex {
     glm::vec3 position;
@@ -40,7 +46,7 @@ class GlMeshPass {
   };
 
   void InitStream(Stream& stream);
-  void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance);
+  void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance, const CameraPass& pass);
   void AddParticles(Stream& stream, const CameraPass& pass);
   // Uploads the stream and draws it; false when it was empty.
   bool Flush(Stream& stream);

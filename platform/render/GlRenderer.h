@@ -29,8 +29,6 @@ class GlRenderer final : public Renderer {
   bool ReadPixels(PixelImage& out) override;
   [[nodiscard]] RenderStats stats() const override { return stats_; }
 
-  [[nodiscard]] const RenderFrame& lastFrame() const { return frame_; }
-
  private:
   GlRenderer() : canvases_(atlas_) {}
   void LoadFont();

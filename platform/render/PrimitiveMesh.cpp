@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -15,11 +16,11 @@ struct Resolution {
 };
 
 Resolution ResolutionOf(PrimitiveType shape, MeshDetail detail) {
-  const bool high = detail == MeshDetail::High;
+  const int d = int(detail);
   switch (shape) {
-    case PrimitiveType::Sphere: return high ? Resolution{18, 10} : Resolution{6, 3};
-    case PrimitiveType::Capsule: return high ? Resolution{18, 4} : Resolution{6, 1};
-    default: return high ? Resolution{20, 1} : Resolution{8, 1};
+    case PrimitiveType::Sphere: return std::array{Resolution{18, 10}, Resolution{6, 4}, Resolution{4, 2}}[d];
+    case PrimitiveType::Capsule: return std::array{Resolution{18, 4}, Resolution{6, 1}, Resolution{4, 1}}[d];
+    default: return std::array{Resolution{20, 1}, Resolution{8, 1}, Resolution{4, 1}}[d];
   }
 }
 

@@ -13,7 +13,8 @@
 
 #include "platform/render/MeshRenderer.h"
 
-enum class MeshDetail { High = 0, Low = 1 };
+// Curved shapes come in three tessellations, chosen by the pixels they cover.
+enum class MeshDetail { High = 0, Low = 1, Tiny = 2 };
 
 struct MeshVertex {
   glm::vec3 position;
@@ -23,7 +24,7 @@ struct MeshVertex {
 class PrimitiveMesh {
  public:
   static constexpr int kShapeCount = 6;
-  static constexpr int kDetailCount = 2;
+  static constexpr int kDetailCount = 3;
 
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;

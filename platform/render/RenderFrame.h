@@ -51,6 +51,9 @@ struct CameraPass {
 
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
+  glm::vec3 eye{0.0f};      // camera position in the world
+  glm::vec3 forward{0.0f};  // view direction in the world
+  bool orthographic = false;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   glm::vec4 background{0.0f};
   std::array<MeshBatch, kBatchCount> opaque;

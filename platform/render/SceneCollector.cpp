@@ -42,6 +42,11 @@ float MaxAxisLength(const glm::mat4& m) {
 
 glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+MeshDetail DetailFor(float pixels) {
+  if (pixels < SceneCollector::kTinyDetailPixels) return MeshDetail::Tiny;
+  return pixels < SceneCollector::kLowDetailPixels ? MeshDetail::Low : MeshDetail::High;
+}
+
 // The view volume of a camera in eye space, for sphere tests.
 struct ViewVolume {
   bool orthographic;
@@ -52,9 +57,9 @@ struct ViewVolume {
   [[nodiscard]] bool Sees(glm::vec3 centre, float radius) const {
     const float depth = -centre.z;
     if (depth + radius < nearPlane || depth - radius > farPlane) return false;
-    if (orthographic)
-      return std::fabs(centre.x) - radius <= halfWidth && std::fabs(centre.y) - radius <= halfHeight;
-    return Inside(std::fabs(centre.x), depth, halfWidth, radius) && Inside(std::fabs(centre.y), depth, halfHeight, radius);
+    if (orthographic) return std::fabs(centre.x) - radius <= halfWidth && std::fabs(centre.y) - radius <= halfHeight;
+    return Inside(std::fabs(centre.x), depth, halfWidth, radius) &&
+           Inside(std::fabs(centre.y), depth, halfHeight, radius);
   }
   static bool Inside(float offset, float depth, float slope, float radius) {
     const float cosA = 1.0f / std::sqrt(1.0f + slope * slope);
@@ -68,8 +73,7 @@ struct ViewVolume {
 };
 
 ViewVolume VolumeOf(const Camera& camera, float aspect) {
-  const float half = camera.orthographic ? camera.orthographicSize
-                                         : std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float half = camera.orthographic ? camera.orthographicSize : std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   return {camera.orthographic, half * aspect, half, camera.nearClipPlane, camera.farClipPlane};
 }
 
@@ -82,7 +86,8 @@ void SceneCollector::Collect(Runtime& runtime, RenderFrame& frame) {
   prepared_.clear();
   if (registry) Prepare(*registry);
   cameras_ = Camera::allCameras();
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   frame.passCount = static_cast<int>(cameras_.size());
   if (frame.passes.size() < cameras_.size()) frame.passes.resize(cameras_.size());
   for (std::size_t i = 0; i < cameras_.size(); ++i) FillPass(*cameras_[i], frame, frame.passes[i]);
@@ -109,8 +114,10 @@ void SceneCollector::ScanScene(Runtime& runtime) {
     if (!go->activeInHierarchy()) continue;
     for (const auto& component : go->components()) {
       const std::type_info& type = typeid(*component);
-      if (type == typeid(Animator)) animated_.emplace_back(&go->transform(), static_cast<Animator*>(component.get()));
-      else if (type == typeid(ParticleSystem)) particleSystems_.push_back(static_cast<ParticleSystem*>(component.get()));
+      if (type == typeid(Animator))
+        animated_.emplace_back(&go->transform(), static_cast<Animator*>(component.get()));
+      else if (type == typeid(ParticleSystem))
+        particleSystems_.push_back(static_cast<ParticleSystem*>(component.get()));
     }
   }
   std::sort(animated_.begin(), animated_.end());
@@ -127,8 +134,10 @@ glm::mat4 SceneCollector::PosedWorldMatrix(const Transform& transform) const {
   for (const Transform* t = &transform; t; t = t->parent()) {
     glm::mat4 pose(1.0f);
     const Animator* animator = animated_.empty() ? nullptr : AnimatorOn(*t);
-    if (animator && PoseSolver::Pose(*animator, pose)) m = RenderMath::LocalMatrix(*t) * pose * m;
-    else m = RenderMath::LocalMatrix(*t) * m;
+    if (animator && PoseSolver::Pose(*animator, pose))
+      m = RenderMath::LocalMatrix(*t) * pose * m;
+    else
+      m = RenderMath::LocalMatrix(*t) * m;
   }
   return m;
 }
@@ -153,6 +162,9 @@ void SceneCollector::FillPass(const Camera& camera, const RenderFrame& frame, Ca
   const float aspect = frame.height > 0 ? float(frame.width) / float(frame.height) : 1.0f;
   pass.view = RenderMath::ViewMatrix(camera);
   pass.projection = RenderMath::ProjectionMatrix(camera, aspect);
+  pass.eye = RenderMath::ToGlm(camera.transform().position());
+  pass.forward = RenderMath::ToGlm(camera.transform().forward());
+  pass.orthographic = camera.orthographic;
   pass.clearFlags = camera.clearFlags;
   pass.background = ToVec4(camera.backgroundColor);
   const ViewVolume volume = VolumeOf(camera, aspect);
@@ -160,10 +172,12 @@ void SceneCollector::FillPass(const Camera& camera, const RenderFrame& frame, Ca
     if (!(camera.cullingMask & p.layerBit)) continue;
     const glm::vec3 eye(pass.view * glm::vec4(p.centre, 1.0f));
     if (!volume.Sees(eye, p.radius)) continue;
-    const bool low = IsCurved(p.shape) && volume.Pixels(p.radius, -eye.z, frame.height) < kLowDetailPixels;
-    const MeshDetail detail = low ? MeshDetail::Low : MeshDetail::High;
-    if (p.transparent) pass.transparent.push_back({p.shape, detail, -eye.z, p.instance});
-    else pass.opaque[std::size_t(CameraPass::BatchIndex(p.shape, detail))].instances.push_back(p.instance);
+    const MeshDetail detail =
+        IsCurved(p.shape) ? DetailFor(volume.Pixels(p.radius, -eye.z, frame.height)) : MeshDetail::High;
+    if (p.transparent)
+      pass.transparent.push_back({p.shape, detail, -eye.z, p.instance});
+    else
+      pass.opaque[std::size_t(CameraPass::BatchIndex(p.shape, detail))].instances.push_back(p.instance);
   }
   std::sort(pass.transparent.begin(), pass.transparent.end(),
             [](const TransparentMesh& a, const TransparentMesh& b) { return a.depth > b.depth; });

@@ -5,7 +5,7 @@
 // plus the see-through meshes far to near and the particles.
 //
 // Meshes outside a camera's view are culled; curved meshes that cover few
-// pixels use their low-detail version. Poses from an Animator apply to its
+// pixels use a coarser tessellation. Poses from an Animator apply to its
 // object and everything below it.
 
 #include <utility>
@@ -25,8 +25,9 @@ class Transform;
 
 class SceneCollector {
  public:
-  // Projected radius in pixels below which curved meshes use low detail.
+  // Projected radii in pixels below which curved meshes use less detail.
   static constexpr float kLowDetailPixels = 28.0f;
+  static constexpr float kTinyDetailPixels = 7.0f;
 
   // Fills frame's light and passes for a surface of frame.width x frame.height.
   void Collect(Runtime& runtime, RenderFrame& frame);

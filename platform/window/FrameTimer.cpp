@@ -28,9 +28,9 @@ std::string FrameTimer::EndFrame(const RenderStats& stats) {
   std::snprintf(line, sizeof line,
                 "fps %.1f: frame %.2f ms average, %.2f ms longest; render %.2f ms average; %d draws, %d meshes, "
                 "%d particles, %d interface triangles",
-                float(windowFrames_) * 1000.0f / MillisecondsSince(windowStart_, now), windowFrameSum_ / float(windowFrames_),
-                windowMax_, windowRenderSum_ / float(windowFrames_), stats.drawCalls, stats.meshInstances,
-                stats.particles, stats.uiTriangles);
+                float(windowFrames_) * 1000.0f / MillisecondsSince(windowStart_, now),
+                windowFrameSum_ / float(windowFrames_), windowMax_, windowRenderSum_ / float(windowFrames_),
+                stats.drawCalls, stats.meshInstances, stats.particles, stats.uiTriangles);
   windowFrames_ = 0;
   windowFrameSum_ = windowRenderSum_ = windowMax_ = 0;
   return line;

@@ -21,8 +21,6 @@ class FrameTimer {
   // The whole run: frames, average, 95th percentile and longest frame.
   [[nodiscard]] std::string Summary() const;
 
-  [[nodiscard]] const std::vector<float>& frameMilliseconds() const { return all_; }
-
  private:
   Clock::time_point frameStart_{}, renderStart_{}, windowStart_{};
   std::vector<float> all_;

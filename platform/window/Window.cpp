@@ -66,5 +66,3 @@ void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSiz
 void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
-
-unsigned Window::id() const { return SDL_GetWindowID(window_); }

@@ -31,7 +31,6 @@ class Window {
   void WindowSize(int& width, int& height) const;
   void SwapBuffers();
   [[nodiscard]] SDL_Window* handle() const { return window_; }
-  [[nodiscard]] unsigned id() const;
 
  private:
   Window() = default;

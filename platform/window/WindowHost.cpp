@@ -39,6 +39,9 @@ WindowHost::~WindowHost() {
     if (auto* service = runtime_.FindService<RenderService>()) service->SetRenderer(nullptr);
   }
   if (options_.printFps) Console::Info(timer_.Summary());
+  if (!options_.screenshot.empty() && !screenshotWritten_)
+    Console::Error("screenshot: the run ended before frame " + std::to_string(options_.screenshotFrame) +
+                   "; nothing was written to " + options_.screenshot.string());
 }
 
 float WindowHost::NextStep() {
@@ -81,9 +84,7 @@ void WindowHost::Present() {
 }
 
 bool WindowHost::ScreenshotDone() const {
-  if (options_.screenshot.empty() || screenshotFailed_) return !screenshotFailed_;
-  if (!screenshotWritten_) Console::Error("screenshot: no frame was drawn for " + options_.screenshot.string());
-  return screenshotWritten_;
+  return options_.screenshot.empty() || (screenshotWritten_ && !screenshotFailed_);
 }
 
 void WindowHost::WriteScreenshot() {
@@ -91,10 +92,10 @@ void WindowHost::WriteScreenshot() {
   PixelImage image;
   std::string error;
   if (!runtime_.Service<RenderService>().renderer().ReadPixels(image)) error = "the renderer gave no pixels";
-  else if (Screenshot::WritePng(image, options_.screenshot, error)) {
+  else if (Screenshot::WritePng(image, options_.screenshot, error))
     Console::Info("screenshot: wrote " + options_.screenshot.string());
-    return;
-  }
-  screenshotFailed_ = true;
-  Console::Error("screenshot: " + error);
+  screenshotFailed_ = !error.empty();
+  if (screenshotFailed_) Console::Error("screenshot: " + error);
+  // The screenshot ends the run, whoever drives the frames.
+  runtime_.Quit();
 }

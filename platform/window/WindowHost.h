@@ -22,7 +22,7 @@ struct WindowHostOptions {
   WindowOptions window;
   bool printFps = false;
   // Written after the renderer has drawn frame screenshotFrame (1 = the first
-  // frame drawn); empty for none.
+  // frame drawn), then the runtime is asked to quit; empty for none.
   std::filesystem::path screenshot;
   int screenshotFrame = 1;
   // Steps follow the wall clock (a game played live); otherwise every step is
@@ -45,8 +45,8 @@ class WindowHost {
   // The step of the next frame: with liveClock the real seconds since the
   // previous call (the fixed step the first time), at most kMaxStep.
   float NextStep();
-  // After the run: false (with a console error) when a screenshot was asked
-  // for and not written.
+  // After the run: false when a screenshot was asked for and not written (the
+  // host reports that on the console when it closes).
   [[nodiscard]] bool ScreenshotDone() const;
   [[nodiscard]] int framesPresented() const { return framesPresented_; }
   [[nodiscard]] Window& window() const { return *window_; }

@@ -1,0 +1,171 @@
+// The renderer beside its baselines: SceneCollector over a 1,000-unit battle
+// (three meshes and an animator per unit) against a flat loop computing the
+// same world matrices; CanvasCollector over 2,000 health-bar images against a
+// flat loop reading their corners; and a whole frame of that battle with its
+// bars drawn by OpenGL in a 540 x 960 window (needs a display, e.g.
+// xvfb-run -a) against the same frame headless.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/console/Console.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/math/Random.h"
+#include "platform/render/CanvasCollector.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/WindowHost.h"
+
+namespace {
+
+constexpr int kUnits = 1000;
+
+MeshRenderer& AddMesh(GameObject& go, PrimitiveType shape) {
+  MeshRenderer& mesh = go.AddComponent<MeshRenderer>();
+  mesh.shape = shape;
+  return mesh;
+}
+
+// A battle: a camera above the field and units with a body, a head and a weapon.
+void BuildBattle() {
+  GameObject& camera = GameObject::Create("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition({0, 30, -29});
+  camera.transform().SetEulerAngles({55, 0, 0});
+  camera.AddComponent<Camera>();
+  for (int i = 0; i < kUnits; ++i) {
+    GameObject& body = GameObject::Create("Unit");
+    body.transform().SetPosition({Random::Range(-9.0f, 9.0f), 0.5f, Random::Range(-2.0f, 30.0f)});
+    AddMesh(body, PrimitiveType::Capsule);
+    body.AddComponent<Animator>().SetBool("IsRun", i % 2 == 0);
+    for (PrimitiveType part : {PrimitiveType::Sphere, PrimitiveType::Cube}) {
+      GameObject& child = GameObject::Create("Part");
+      child.transform().SetParent(&body.transform(), false);
+      child.transform().SetLocalPosition({0.3f, 1.2f, 0.2f});
+      AddMesh(child, part);
+    }
+  }
+}
+
+void BM_SceneCollector(benchmark::State& state) {
+  ConsoleCapture quiet;
+  Runtime runtime;
+  BuildBattle();
+  runtime.Step();
+  SceneCollector collector;
+  RenderFrame frame;
+  frame.width = 540;
+  frame.height = 960;
+  for (auto _ : state) {
+    collector.Collect(runtime, frame);
+    benchmark::DoNotOptimize(frame.passes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kUnits);
+}
+BENCHMARK(BM_SceneCollector)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMatricesBaseline(benchmark::State& state) {
+  ConsoleCapture quiet;
+  Runtime runtime;
+  BuildBattle();
+  runtime.Step();
+  const auto& renderers = runtime.Service<RenderRegistry>().meshRenderers();
+  std::vector<glm::mat4> matrices(renderers.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < renderers.size(); ++i) matrices[i] = RenderMath::WorldMatrix(renderers[i]->transform());
+    benchmark::DoNotOptimize(matrices.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kUnits);
+}
+BENCHMARK(BM_WorldMatricesBaseline)->Unit(benchmark::kMicrosecond);
+
+std::vector<Image*> BuildBars(int count) {
+  GameObject& root = GameObject::Create("Canvas");
+  root.AddComponent<Canvas>();
+  std::vector<Image*> images;
+  for (int i = 0; i < count; ++i) {
+    GameObject& bar = GameObject::Create("Bar");
+    RectTransform& rect = bar.AddComponent<RectTransform>();
+    rect.SetParent(&root.transform(), false);
+    rect.SetSizeDelta({60, 10});
+    rect.SetAnchoredPosition({Random::Range(-500.0f, 500.0f), Random::Range(-900.0f, 900.0f)});
+    Image& image = bar.AddComponent<Image>();
+    image.type = Image::Type::Filled;
+    image.fillMethod = Image::FillMethod::Horizontal;
+    image.fillAmount = 0.7f;
+    images.push_back(&image);
+  }
+  return images;
+}
+
+void BM_CanvasCollector(benchmark::State& state) {
+  ConsoleCapture quiet;
+  Runtime runtime;
+  BuildBars(2 * kUnits);
+  runtime.Step();
+  FontAtlas atlas;
+  CanvasCollector collector(atlas);
+  UiDrawList list;
+  for (auto _ : state) {
+    collector.Collect(runtime, list);
+    benchmark::DoNotOptimize(list.vertices.data());
+  }
+}
+BENCHMARK(BM_CanvasCollector)->Unit(benchmark::kMicrosecond);
+
+void BM_CornersBaseline(benchmark::State& state) {
+  ConsoleCapture quiet;
+  Runtime runtime;
+  const std::vector<Image*> images = BuildBars(2 * kUnits);
+  runtime.Step();
+  float sum = 0;
+  for (auto _ : state) {
+    for (Image* image : images) sum += image->rectTransform().GetWorldCorners()[2].x;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_CornersBaseline)->Unit(benchmark::kMicrosecond);
+
+// A frame of the battle: the runtime's step, with the OpenGL renderer and the
+// window's present when `windowed`.
+void RunBattleFrames(benchmark::State& state, bool windowed) {
+  ConsoleCapture quiet;
+  Runtime runtime;
+  BuildBattle();
+  BuildBars(kUnits);
+  std::unique_ptr<WindowHost> host;
+  if (windowed) {
+    WindowHostOptions options;
+    options.window.vsync = false;
+    options.liveClock = false;
+    std::string error;
+    host = WindowHost::Open(runtime, options, error);
+    if (!host) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return;
+    }
+  }
+  runtime.RunFrames(5);
+  for (auto _ : state) runtime.Step();
+}
+
+void BM_BattleFrameWindowed(benchmark::State& state) { RunBattleFrames(state, true); }
+BENCHMARK(BM_BattleFrameWindowed)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BattleFrameHeadlessBaseline(benchmark::State& state) { RunBattleFrames(state, false); }
+BENCHMARK(BM_BattleFrameHeadlessBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
