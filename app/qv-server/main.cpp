@@ -11,6 +11,7 @@
 
 #include "app/qv-server/GameServer.h"
 #include "app/qv-server/ServerOptions.h"
+#include "framework/net/MessageTypes.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // Sessions run on threads of their own: build the message tables first.
+  Networks::MessageTypes::Prepare();
   try {
     GameServer server(options->host, options->port);
     std::printf("listening on %d\n", server.Port());

@@ -23,6 +23,12 @@ class MessageTypes {
   // The type of the message packed in any, or null when it is unknown.
   [[nodiscard]] static const google::protobuf::Descriptor* Resolve(const google::protobuf::Any& any);
 
+  // Builds the descriptors and reflection of every protocol message now. The
+  // runtime builds them lazily under once-guards that ThreadSanitizer cannot
+  // see into (the library is not instrumented), so the transport calls this
+  // before it starts a thread. Any thread; cheap after the first call.
+  static void Prepare();
+
   // A new, empty message of type, or null when type is null.
   [[nodiscard]] static std::unique_ptr<google::protobuf::Message> New(
       const google::protobuf::Descriptor* type);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/net/MessageParser.h"
+
 namespace Networks {
 
 // The five message-head fields. Their values belong to the caller and the
@@ -32,11 +34,9 @@ struct ReceivePacket : PacketBase {
   google::protobuf::Any body;
   const google::protobuf::Descriptor* type = nullptr;
 
-  // Unpacks the body into out; false when the body holds another type.
-  template <class T>
-  bool Unpack(T& out) const {
-    return body.UnpackTo(&out);
-  }
+  // Unpacks the body into out, dropping undeclared fields; false when the
+  // body holds another type.
+  bool Unpack(google::protobuf::Message& out) const { return MessageParser::Unpack(body, out); }
 };
 
 }  // namespace Networks

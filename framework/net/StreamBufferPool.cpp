@@ -99,14 +99,14 @@ Bytes StreamBufferPool::DeepCopy(std::span<const std::uint8_t> bytes) {
 void StreamBufferPool::RecycleBuffer(Bytes&& buffer) {
   if (buffer.empty()) return;
   Bytes owned = std::move(buffer);
-  auto& pool = Buffers();
-  {
-    std::lock_guard guard(pool.lock);
-    if (pool.count > BUFFER_POOL_SIZE) return;
-  }
   std::fill(owned.begin(), owned.end(), std::uint8_t{0});
+  auto& pool = Buffers();
   const auto size = static_cast<std::int32_t>(owned.size());
-  pool.Put(size, std::move(owned));
+  // Checked and queued under one lock, so concurrent recycles cannot pass the cap.
+  std::lock_guard guard(pool.lock);
+  if (pool.count > BUFFER_POOL_SIZE) return;
+  pool.items[size].push_back(std::move(owned));
+  ++pool.count;
 }
 
 std::int32_t StreamBufferPool::streamCount() {
@@ -120,10 +120,10 @@ std::int32_t StreamBufferPool::bufferCount() {
 }
 
 void StreamBufferPool::Clear() {
-  for (auto* pool : {&Streams()}) {
-    std::lock_guard guard(pool->lock);
-    pool->items.clear();
-    pool->count = 0;
+  {
+    std::lock_guard guard(Streams().lock);
+    Streams().items.clear();
+    Streams().count = 0;
   }
   std::lock_guard guard(Buffers().lock);
   Buffers().items.clear();

@@ -1,0 +1,36 @@
+#include "framework/net/MessageQueue.h"
+
+#include <iterator>
+
+#include "framework/net/StreamBufferPool.h"
+
+namespace Networks {
+
+MessageQueue::MessageQueue(std::size_t capacity) { mMessageList.reserve(capacity); }
+
+MessageQueue::~MessageQueue() { Dispose(); }
+
+void MessageQueue::Add(Bytes o) {
+  std::lock_guard lock(mMutex);
+  mMessageList.push_back(std::move(o));
+}
+
+void MessageQueue::MoveTo(std::vector<Bytes>& bytesList) {
+  std::lock_guard lock(mMutex);
+  bytesList.insert(bytesList.end(), std::make_move_iterator(mMessageList.begin()),
+                   std::make_move_iterator(mMessageList.end()));
+  mMessageList.clear();
+}
+
+bool MessageQueue::Empty() const {
+  std::lock_guard lock(mMutex);
+  return mMessageList.empty();
+}
+
+void MessageQueue::Dispose() {
+  std::vector<Bytes> queued;
+  MoveTo(queued);
+  for (Bytes& bytes : queued) StreamBufferPool::RecycleBuffer(std::move(bytes));
+}
+
+}  // namespace Networks

@@ -1,0 +1,274 @@
+#include "framework/net/NetManager.h"
+
+#include <chrono>
+#include <exception>
+#include <iterator>
+
+#include "framework/net/MessageTypes.h"
+#include "framework/net/PacketFactory.h"
+#include "framework/net/ThreadName.h"
+#include "platform/console/Console.h"
+
+namespace Networks {
+namespace {
+
+constexpr std::chrono::milliseconds kUpdateInterval{8};
+
+// The manager whose update thread is the calling thread, if any.
+thread_local const NetManager* tUpdating = nullptr;
+
+}  // namespace
+
+NetManager& NetManager::Instance() {
+  // Never destroyed: worker threads may still report while the process exits.
+  static NetManager* _inst = new NetManager();
+  return *_inst;
+}
+
+NetManager::NetManager() = default;
+
+NetManager::~NetManager() {
+  StopUpdateThread();
+  delete mTCP.load();
+}
+
+void NetManager::Connect(const std::string& IP, std::int32_t port) {
+  NetworkTCP* tcp = mTCP.load();
+  if (tcp == nullptr) {
+    tcp = new NetworkTCP(maxBytesOnceSent, maxReceiveBuffer,
+                         [this](Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
+                                std::int32_t cmd, std::uint8_t moudle) {
+                           ParseResult(std::move(result), format, stat, seq, cmd, moudle);
+                         });
+    tcp->SetOnConnect([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+      Forward(&NetManager::OnConnect, sender, result, msg);
+    });
+    tcp->SetOnClosed([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+      Forward(&NetManager::OnClosed, sender, result, msg);
+    });
+    mTCP = tcp;
+  }
+  tcp->SetHostPort(IP, port);
+  tcp->Connect();
+}
+
+void NetManager::Close() {
+  if (NetworkTCP* tcp = mTCP.load()) tcp->Close();
+}
+
+bool NetManager::IsConnected() const {
+  const NetworkTCP* tcp = mTCP.load();
+  return tcp != nullptr && tcp->IsConnect();
+}
+
+void NetManager::Forward(ConnectionActions NetManager::*actions, NetworkBase* sender, std::int32_t result,
+                         const std::string& msg) {
+  ConnectionActions current;
+  {
+    std::lock_guard lock(mTableLock);
+    current = this->*actions;
+  }
+  current(sender, result, msg);
+}
+
+std::uint32_t NetManager::AddOnConnectAction(ConnectionCallback callback) {
+  std::lock_guard lock(mTableLock);
+  return OnConnect.Add(std::move(callback));
+}
+
+bool NetManager::RemoveOnConnectAction(std::uint32_t id) {
+  std::lock_guard lock(mTableLock);
+  return OnConnect.Remove(id);
+}
+
+std::uint32_t NetManager::AddOnClosedAction(ConnectionCallback callback) {
+  std::lock_guard lock(mTableLock);
+  return OnClosed.Add(std::move(callback));
+}
+
+bool NetManager::RemoveOnClosedAction(std::uint32_t id) {
+  std::lock_guard lock(mTableLock);
+  return OnClosed.Remove(id);
+}
+
+std::uint32_t NetManager::AddResultAction(ResultCallback callback) {
+  std::lock_guard lock(mTableLock);
+  return ResultCodeAction.Add(std::move(callback));
+}
+
+bool NetManager::RemoveResultAction(std::uint32_t id) {
+  std::lock_guard lock(mTableLock);
+  return ResultCodeAction.Remove(id);
+}
+
+void NetManager::SendMessage(const Packet& packet) {
+  if (packet.body == nullptr) return;
+  Queue(packet);
+}
+
+std::uint32_t NetManager::SendAndRegister(const Packet& packet, const google::protobuf::Descriptor* type,
+                                          ReplyCallback callback) {
+  if (packet.body == nullptr) return 0;
+  // Registered before the packet is queued, so the reply cannot come first.
+  const std::uint32_t id = AddListener(type, std::move(callback));
+  Queue(packet);
+  return id;
+}
+
+void NetManager::Queue(const Packet& packet) {
+  NetworkTCP* tcp = mTCP.load();
+  if (tcp == nullptr) return;
+  tcp->SendMessage(PacketFactory::GetPacket(*packet.body, packet));
+}
+
+std::uint32_t NetManager::AddListener(const google::protobuf::Descriptor* type, ReplyCallback callback) {
+  std::lock_guard lock(mTableLock);
+  return callbackCache.Add(type, std::move(callback));
+}
+
+bool NetManager::RemoveListener(const google::protobuf::Descriptor* type, std::uint32_t id) {
+  std::lock_guard lock(mTableLock);
+  return callbackCache.Remove(type, id);
+}
+
+std::uint32_t NetManager::AddPersistentListener(const google::protobuf::Descriptor* type,
+                                                ReplyCallback callback) {
+  std::lock_guard lock(mTableLock);
+  return listenCallback.Add(type, std::move(callback));
+}
+
+bool NetManager::RemovePersistentListener(const google::protobuf::Descriptor* type, std::uint32_t id) {
+  std::lock_guard lock(mTableLock);
+  return listenCallback.Remove(type, id);
+}
+
+void NetManager::ParseResult(Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
+                             std::int32_t cmd, std::uint8_t moudle) {
+  if (result.code() != 0 || !result.has_content()) {
+    std::lock_guard lock(mResultLock);
+    resultCodeQueue.push_back(result.code());
+    return;
+  }
+  ReceivePacket packet;
+  packet.format = format;
+  packet.state = stat;
+  packet.sequence = seq;
+  packet.command = cmd;
+  packet.module = moudle;
+  packet.type = MessageTypes::Resolve(result.content());
+  packet.body = std::move(*result.mutable_content());
+  std::lock_guard lock(mReceiveLock);
+  receivePacketQueue.push_back(std::move(packet));
+}
+
+void NetManager::Update() {
+  NetworkTCP* tcp = mTCP.load();
+  if (tcp == nullptr) return;
+  const bool connected = tcp->IsConnect();
+  // Events go out in every state, so a failed connect or a lost connection
+  // is heard at once; replies and codes wait for a connected pump.
+  tcp->UpdateNetwork();
+  if (!connected) return;
+  DispatchReplies();
+  DeliverResultCode();
+}
+
+void NetManager::DispatchReplies() {
+  std::vector<ReceivePacket> batch;
+  {
+    std::lock_guard lock(mReceiveLock);
+    batch.swap(receivePacketQueue);
+  }
+  // Replies arriving meanwhile wait for the next pump, so a busy stream cannot
+  // keep one pump going forever.
+  auto next = batch.begin();
+  try {
+    for (; next != batch.end(); ++next) {
+      if (next->type != nullptr) Dispatch(*next);
+    }
+  } catch (...) {
+    // The failing reply is consumed; the rest go back to the front.
+    std::lock_guard lock(mReceiveLock);
+    receivePacketQueue.insert(receivePacketQueue.begin(), std::make_move_iterator(next + 1),
+                              std::make_move_iterator(batch.end()));
+    throw;
+  }
+}
+
+void NetManager::Dispatch(const ReceivePacket& packet) {
+  std::shared_ptr<const ReplyTable::Entry> once;
+  {
+    std::lock_guard lock(mTableLock);
+    once = callbackCache.Find(packet.type);
+  }
+  if (once != nullptr) {
+    for (const auto& registration : *once) registration.callback(packet);
+    // Only the callbacks just called are consumed: one registered by them
+    // (a follow-up request of the same type) waits for the next reply.
+    std::lock_guard lock(mTableLock);
+    callbackCache.Consume(packet.type, *once);
+  }
+  std::shared_ptr<const ReplyTable::Entry> always;
+  {
+    std::lock_guard lock(mTableLock);
+    always = listenCallback.Find(packet.type);
+  }
+  if (always != nullptr) {
+    for (const auto& registration : *always) registration.callback(packet);
+  }
+}
+
+void NetManager::DeliverResultCode() {
+  Multicast<std::int32_t> action;
+  {
+    std::lock_guard lock(mTableLock);
+    action = ResultCodeAction;
+  }
+  if (!action) return;
+  std::int32_t code = 0;
+  {
+    std::lock_guard lock(mResultLock);
+    if (resultCodeQueue.empty()) return;
+    code = resultCodeQueue.front();
+    resultCodeQueue.pop_front();
+  }
+  action(code);
+}
+
+bool NetManager::OnUpdateThread() const { return tUpdating == this; }
+
+void NetManager::StartUpdateThread() {
+  if (OnUpdateThread()) {
+    // Stopped and restarted from a callback of its own: it simply goes on.
+    threadUpdate = true;
+    return;
+  }
+  if (threadUpdate.exchange(true)) return;
+  if (mUpdateThread.joinable()) mUpdateThread.join();
+  mUpdateThread = std::thread(&NetManager::UpdateThreadLoop, this);
+}
+
+void NetManager::StopUpdateThread() {
+  threadUpdate = false;
+  if (OnUpdateThread()) return;
+  if (mUpdateThread.joinable()) mUpdateThread.join();
+}
+
+void NetManager::UpdateThreadLoop() {
+  NameThisThread(kUpdateThreadName);
+  tUpdating = this;
+  while (threadUpdate.load()) {
+    std::this_thread::sleep_for(kUpdateInterval);
+    if (!threadUpdate.load()) break;
+    try {
+      Update();
+    } catch (const std::exception& e) {
+      Console::Error(std::string("NetManager update err : ") + e.what());
+    } catch (...) {
+      Console::Error("NetManager update err : unknown exception");
+    }
+  }
+  tUpdating = nullptr;
+}
+
+}  // namespace Networks

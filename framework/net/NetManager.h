@@ -1,0 +1,140 @@
+#pragma once
+// The application's entry point to the game server: owns the TCP transport,
+// sends requests as packets, and hands replies (matched by message type),
+// server result codes and connection events to callbacks when pumped.
+//
+// Threads: the receive thread only queues (ParseResult); the pump (Update)
+// runs on the application's frame loop or on the update thread and calls
+// every callback there, with no lock held. Registration may happen on any
+// thread: the tables share one lock.
+
+#include <google/protobuf/descriptor.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/net/NetworkTCP.h"
+#include "framework/net/Packet.h"
+#include "framework/net/ReplyTable.h"
+#include "platform/util/Multicast.h"
+#include "result.pb.h"
+
+namespace Networks {
+
+class NetManager {
+ public:
+  using ReplyCallback = ReplyTable::Callback;
+  using ConnectionActions = Multicast<NetworkBase*, std::int32_t, const std::string&>;
+  using ConnectionCallback = ConnectionActions::Callback;
+  using ResultCallback = std::function<void(std::int32_t)>;
+
+  // Transport sizes.
+  static constexpr std::int32_t maxBytesOnceSent = 102400;
+  static constexpr std::int32_t maxReceiveBuffer = 524288;
+
+  // The process's manager, created on first use. Other instances (tests,
+  // tools talking to several servers) are independent of it.
+  static NetManager& Instance();
+
+  NetManager();
+  // Stops the update thread and disposes the transport.
+  ~NetManager();
+  NetManager(const NetManager&) = delete;
+  NetManager& operator=(const NetManager&) = delete;
+
+  // Creates the transport on first use and starts connecting to IP (a host
+  // name or an IPv4 or IPv6 address); any current connection is closed first.
+  void Connect(const std::string& IP, std::int32_t port);
+  void Close();
+  [[nodiscard]] bool IsConnected() const;
+  // The transport, or null before the first Connect.
+  [[nodiscard]] NetworkTCP* Transport() const { return mTCP.load(); }
+
+  std::uint32_t AddOnConnectAction(ConnectionCallback callback);
+  bool RemoveOnConnectAction(std::uint32_t id);
+  std::uint32_t AddOnClosedAction(ConnectionCallback callback);
+  bool RemoveOnClosedAction(std::uint32_t id);
+  std::uint32_t AddResultAction(ResultCallback callback);
+  bool RemoveResultAction(std::uint32_t id);
+
+  // Serialises, frames and queues packet.body; nothing without a body or a
+  // transport.
+  void SendMessage(const Packet& packet);
+  // Registers recvCallback for the next reply of type T, then sends. Returns
+  // the registration id, or 0 when there is no body (nothing is registered).
+  template <class T>
+  std::uint32_t SendMessage(const Packet& packet, ReplyCallback recvCallback) {
+    return SendAndRegister(packet, T::descriptor(), std::move(recvCallback));
+  }
+
+  // The reply table: a callback is called once, by the next reply of its type.
+  std::uint32_t AddListener(const google::protobuf::Descriptor* type, ReplyCallback callback);
+  template <class T>
+  std::uint32_t AddListener(ReplyCallback callback) {
+    return AddListener(T::descriptor(), std::move(callback));
+  }
+  bool RemoveListener(const google::protobuf::Descriptor* type, std::uint32_t id);
+  template <class T>
+  bool RemoveListener(std::uint32_t id) {
+    return RemoveListener(T::descriptor(), id);
+  }
+
+  // The listen table: called for every reply of its type until removed
+  // (messages the server pushes unasked, such as LevelInfoRes).
+  std::uint32_t AddPersistentListener(const google::protobuf::Descriptor* type, ReplyCallback callback);
+  template <class T>
+  std::uint32_t AddPersistentListener(ReplyCallback callback) {
+    return AddPersistentListener(T::descriptor(), std::move(callback));
+  }
+  bool RemovePersistentListener(const google::protobuf::Descriptor* type, std::uint32_t id);
+
+  // Receive thread: queues a reply (code 0 with content) or a result code.
+  void ParseResult(Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
+                   std::int32_t cmd, std::uint8_t moudle);
+
+  // The pump: connection events always; while connected, every queued reply
+  // and then one result code. A reply callback's exception reaches the caller.
+  void Update();
+
+  // A thread that pumps every 8 ms; a callback's exception is written to the
+  // console and the thread goes on. Stop waits for it unless called from it.
+  void StartUpdateThread();
+  void StopUpdateThread();
+  [[nodiscard]] bool ThreadUpdate() const { return threadUpdate.load(); }
+
+ private:
+  std::uint32_t SendAndRegister(const Packet& packet, const google::protobuf::Descriptor* type,
+                                ReplyCallback callback);
+  void Queue(const Packet& packet);
+  void DispatchReplies();
+  void Dispatch(const ReceivePacket& packet);
+  void DeliverResultCode();
+  void UpdateThreadLoop();
+  [[nodiscard]] bool OnUpdateThread() const;
+  void Forward(ConnectionActions NetManager::*actions, NetworkBase* sender, std::int32_t result,
+               const std::string& msg);
+
+  std::atomic<NetworkTCP*> mTCP{nullptr};
+  ConnectionActions OnConnect;
+  ConnectionActions OnClosed;
+  Multicast<std::int32_t> ResultCodeAction;
+  std::atomic<bool> threadUpdate{false};
+  ReplyTable callbackCache;
+  ReplyTable listenCallback;
+  std::vector<ReceivePacket> receivePacketQueue;
+  std::deque<std::int32_t> resultCodeQueue;
+
+  // Guards the two tables and the three multicasts.
+  mutable std::mutex mTableLock;
+  std::mutex mReceiveLock;
+  std::mutex mResultLock;
+  std::thread mUpdateThread;
+};
+
+}  // namespace Networks

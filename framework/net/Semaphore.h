@@ -1,0 +1,24 @@
+#pragma once
+// A counting semaphore: the send thread sleeps on it until packets are queued.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace Networks {
+
+class Semaphore {
+ public:
+  // Blocks until count units are available, then takes them.
+  void WaitResource(std::int32_t count = 1);
+  // Adds count units and wakes the waiters. A unit added while a waiter is
+  // between its check and its sleep is not lost.
+  void ProduceResrouce(std::int32_t count = 1);
+
+ private:
+  std::int32_t mResource = 0;
+  std::mutex mResourceObj;
+  std::condition_variable mAvailable;
+};
+
+}  // namespace Networks

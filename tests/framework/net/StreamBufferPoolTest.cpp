@@ -1,0 +1,81 @@
+#include "framework/net/StreamBufferPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "framework/net/NetException.h"
+
+using Networks::Bytes;
+using Networks::NetException;
+using Networks::StreamBufferPool;
+
+namespace {
+
+class StreamBufferPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StreamBufferPool::Clear(); }
+  void TearDown() override { StreamBufferPool::Clear(); }
+};
+
+TEST_F(StreamBufferPoolTest, SizesBelowOneAreRefused) {
+  for (const int size : {0, -1}) {
+    try {
+      (void)StreamBufferPool::GetBuffer(size);
+      ADD_FAILURE() << "GetBuffer(" << size << ") accepted";
+    } catch (const NetException& e) {
+      EXPECT_STREQ(e.what(), "expectedSize must > 0!");
+    }
+    EXPECT_THROW((void)StreamBufferPool::GetStream(size, true, true), NetException);
+    EXPECT_THROW(Networks::StreamBuffer(size, true, true), NetException);
+  }
+}
+
+TEST_F(StreamBufferPoolTest, RecycledItemsComeBackZeroedForTheirExactSize) {
+  Bytes buffer = StreamBufferPool::GetBuffer(16);
+  std::fill(buffer.begin(), buffer.end(), std::uint8_t{7});
+  const auto* storage = buffer.data();
+  StreamBufferPool::RecycleBuffer(std::move(buffer));
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 1);
+  EXPECT_EQ(StreamBufferPool::GetBuffer(15).size(), 15u);  // another size: a new array
+  Bytes again = StreamBufferPool::GetBuffer(16);
+  EXPECT_EQ(again.data(), storage);
+  EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+
+  auto stream = StreamBufferPool::GetStream(32, true, false);
+  stream->GetBuffer()[3] = 9;
+  stream->Advance(5);
+  const auto* raw = stream.get();
+  StreamBufferPool::RecycleStream(std::move(stream));
+  auto reused = StreamBufferPool::GetStream(32, false, true);
+  EXPECT_EQ(reused.get(), raw);
+  EXPECT_EQ(reused->GetBuffer()[3], 0);
+  EXPECT_EQ(reused->Position(), 0);
+  EXPECT_FALSE(reused->canWrite);
+  EXPECT_TRUE(reused->canRead);
+}
+
+TEST_F(StreamBufferPoolTest, RecyclingIgnoresEmptyArraysAndStopsAtTheCap) {
+  StreamBufferPool::RecycleBuffer(Bytes{});
+  StreamBufferPool::RecycleStream(nullptr);
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+  EXPECT_EQ(StreamBufferPool::streamCount(), 0);
+  for (int i = 0; i < 600; ++i) StreamBufferPool::RecycleBuffer(Bytes(4));
+  EXPECT_EQ(StreamBufferPool::bufferCount(), StreamBufferPool::BUFFER_POOL_SIZE + 1);
+}
+
+TEST_F(StreamBufferPoolTest, CopiesOfBuffersSlicesAndBytes) {
+  Networks::StreamBuffer stream(6, true, true);
+  const std::string text = "abcdef";
+  std::copy(text.begin(), text.end(), stream.GetBuffer());
+  EXPECT_EQ(StreamBufferPool::GetBuffer(stream), Bytes(text.begin(), text.end()));
+  EXPECT_EQ(StreamBufferPool::GetBuffer(stream, 2, 3), (Bytes{'c', 'd', 'e'}));
+  EXPECT_THROW((void)StreamBufferPool::GetBuffer(stream, 4, 3), NetException);
+  const Bytes bytes = {1, 2, 3};
+  EXPECT_EQ(StreamBufferPool::DeepCopy(bytes), bytes);
+  EXPECT_TRUE(StreamBufferPool::DeepCopy({}).empty());
+}
+
+}  // namespace
