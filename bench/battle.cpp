@@ -5,16 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <unistd.h>
 
+#include "bench/AllocationCounter.h"
 #include "game/battle/PlayerManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/EnemyManager.h"
@@ -23,18 +22,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -108,10 +95,10 @@ void BM_BattleFrame(benchmark::State& state) {
   battle.director().TipWavePos = false;
   PlayerManager& director = battle.director();
   director.Update();  // first frame: lists and bars settle
-  const long long before = allocations.load();
+  const long long before = bench::allocations.load();
   for (auto _ : state) director.Update();
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
   state.counters["pairs"] = static_cast<double>(battle.enemies().enemies.size() * director.WarriorManager_->players.size());
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);

@@ -4,30 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "framework/delays/DelayManager.h"
 #include "framework/log/AppTime.h"
 #include "framework/pools/ObjectPool.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program; kept out of line so the compiler
-// never pairs an inlined malloc with a delete expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -75,13 +57,13 @@ void BM_DelayManagerUpdate(benchmark::State& state) {
     for (int i = 0; i < stream; ++i) manager.AddDelay(2.0f / 60, [&fired] { ++fired; });
     manager.Update();
   }
-  const long long before = allocations.load();
+  const long long before = bench::allocations.load();
   for (auto _ : state) {
     for (int i = 0; i < stream; ++i) manager.AddDelay(2.0f / 60, [&fired] { ++fired; });
     manager.Update();
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before), benchmark::Counter::kAvgIterations);
   state.counters["fired/frame"] = benchmark::Counter(fired, benchmark::Counter::kAvgIterations);
   manager.ForceClearAll();
 }

@@ -44,8 +44,12 @@ void NetworkBase::SetHostPort(const std::string& ip, std::int32_t port) {
 
 void NetworkBase::Connect() {
   Close();
+  ReportingConnectFailure([this] { DoConnect(); });
+}
+
+void NetworkBase::ReportingConnectFailure(const std::function<void()>& step) {
   try {
-    DoConnect();
+    step();
   } catch (const SocketClosedException& e) {
     mStatus = SOCKSTAT::CLOSED;
     ReportSocketConnected(SOCKET_ERROR::ERROR_3, e.what());

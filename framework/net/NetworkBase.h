@@ -68,6 +68,9 @@ class NetworkBase {
   PacketHandler ReceivePkgHandle;
 
  protected:
+  // Runs one step of a connect; a failure is reported as OnConnect with
+  // ERROR_3 (closed first) or ERROR_4 (anything else), status CLOSED.
+  void ReportingConnectFailure(const std::function<void()>& step);
   // Starts the attempt; throws on a failure to start it.
   virtual void DoConnect() = 0;
   // The attempt completed: threads up, status CONNECTED, event queued. Throws

@@ -60,16 +60,10 @@ void NetworkTCP::DoConnect() {
 void NetworkTCP::ConnectThread(std::string host, std::int32_t port, int family) {
   NameThisThread(kConnectThreadName);
   // A failed attempt is reported like a failed start: OnConnect, status CLOSED.
-  try {
+  ReportingConnectFailure([&] {
     TcpSocket::Connect(mClientSocket.load(), host, port, family, mConnectCancel);
     OnConnected();
-  } catch (const SocketClosedException& e) {
-    mStatus = SOCKSTAT::CLOSED;
-    ReportSocketConnected(SOCKET_ERROR::ERROR_3, e.what());
-  } catch (const std::exception& e) {
-    mStatus = SOCKSTAT::CLOSED;
-    ReportSocketConnected(SOCKET_ERROR::ERROR_4, e.what());
-  }
+  });
 }
 
 void NetworkTCP::DoClose() {
