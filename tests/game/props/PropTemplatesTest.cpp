@@ -4,9 +4,7 @@
 
 #include <filesystem>
 
-#include "game/props/DoorLabel.h"
 #include "game/props/GearDestory.h"
-#include "game/props/Trap.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/AssetDatabase.h"
 #include "platform/core/Instantiate.h"
@@ -106,7 +104,8 @@ class GateRunTest : public PropTemplatesTest, public ::testing::WithParamInterfa
 TEST_P(GateRunTest, AMarchingEnemyRunsThroughTheGate) {
   March();
   Place(GetParam().gate, {0, 0, 12});
-  runtime->RunFor(1.5f);
+  // Stops early should gates ever set each other off again: the count would explode.
+  for (int frame = 0; frame < 90 && enemies().size() <= 20; ++frame) runtime->Step();
   EXPECT_EQ(enemies().size(), GetParam().after);
 }
 
