@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/battle/PlayerManager.h"
+#include "game/props/Door.h"
 #include "game/ui/TouchMove.h"
 #include "game/ui/UiIPanel.h"
 #include "game/units/EnemyManager.h"
@@ -94,7 +95,7 @@ bool Autoplay::PressPlay() {
   if (director == nullptr || !director->UiIPanel || !director->UiIPanel->play_btn)
     return Fail("autoplay: the scene has no battle director with a play button");
   if (!Tap(*director->UiIPanel->play_btn, "the play button")) return false;
-  levelStart_ = runtime_.gameTime();
+  MarkLevelStart();
   return director->Level >= 1 || Fail("autoplay: the play button did not start level 1");
 }
 
@@ -132,6 +133,12 @@ bool Autoplay::DrawPath() {
   return touch->HasSet || Fail("autoplay: the drawn path placed no marker");
 }
 
+void Autoplay::MarkLevelStart() {
+  levelStart_ = runtime_.gameTime();
+  gateAddedAtStart_ = Door::enemiesAdded;
+  gateRemovedAtStart_ = Door::enemiesRemoved;
+}
+
 std::optional<Autoplay::LevelResult> Autoplay::PlayToEnd() {
   PlayerManager* director = Director();
   if (director == nullptr || !director->UiIPanel) {
@@ -155,6 +162,8 @@ std::optional<Autoplay::LevelResult> Autoplay::PlayToEnd() {
   result.seconds = float(runtime_.gameTime() - levelStart_);
   result.kills = self->EnemyManager_ ? self->EnemyManager_->killCount : 0;
   result.gold = self->PlayerData.gold;
+  result.gateAdded = Door::enemiesAdded - gateAddedAtStart_;
+  result.gateRemoved = Door::enemiesRemoved - gateRemovedAtStart_;
   return result;
 }
 
@@ -166,7 +175,7 @@ bool Autoplay::PressNext() {
   GameObject* next = NextButtonOf(won ? panel.winPanel : panel.losePanel);
   if (next == nullptr) return Fail("autoplay: the shown panel has no \"Button_Next\"");
   if (!Tap(*next, "\"Button_Next\"")) return false;
-  levelStart_ = runtime_.gameTime();
+  MarkLevelStart();
   return true;
 }
 
@@ -184,7 +193,8 @@ bool Autoplay::Run(int levels, const std::function<void(const LevelResult&)>& on
 
 std::string Autoplay::Format(const LevelResult& result) {
   char line[128];
-  std::snprintf(line, sizeof line, "level %d: %s, %.1f s, %d kills, %d gold", result.level,
-                result.won ? "won" : "lost", double(result.seconds), result.kills, result.gold);
+  std::snprintf(line, sizeof line, "level %d: %s, %.1f s, %d kills, %d gold, gates +%d -%d", result.level,
+                result.won ? "won" : "lost", double(result.seconds), result.kills, result.gold, result.gateAdded,
+                result.gateRemoved);
   return line;
 }

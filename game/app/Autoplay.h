@@ -26,6 +26,8 @@ class Autoplay {
     float seconds = 0;  // game time from the level's start to its end
     int kills = 0;
     int gold = 0;
+    int gateAdded = 0;    // enemies the level's gates added
+    int gateRemoved = 0;  // and killed
   };
 
   // A level that has not ended after this much game time stops the run.
@@ -57,8 +59,11 @@ class Autoplay {
   void Pointer(Vector2 screen, bool down);
   [[nodiscard]] PlayerManager* Director();
   bool Fail(std::string message);
+  void MarkLevelStart();
 
   Runtime& runtime_;
   double levelStart_ = 0;
+  int gateAddedAtStart_ = 0;
+  int gateRemovedAtStart_ = 0;
   std::string error_;
 };

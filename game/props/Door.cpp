@@ -52,6 +52,14 @@ void Door::Apply(const Vector3& point) const {
   if (!director || !director->EnemyManager_ || !director->levelData) return;
   EnemyManager& manager = *director->EnemyManager_;
   const MyEnemy::EnemyType kind = director->levelData->EnemyType;
+  const std::size_t listed = manager.enemies.size();
+  const int kills = manager.killCount;
+  ApplyTo(manager, point, kind);
+  enemiesAdded += static_cast<int>(manager.enemies.size() > listed ? manager.enemies.size() - listed : 0);
+  enemiesRemoved += manager.killCount - kills;
+}
+
+void Door::ApplyTo(EnemyManager& manager, const Vector3& point, MyEnemy::EnemyType kind) const {
   switch (mDoorType) {
     case DoorType::Add:
       manager.CreateEnemy(FloorCount(mCount), point, kind);

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 
+#include "game/battle/EnemyType.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
+
+class EnemyManager;
 
 class Door : public Behaviour {
  public:
@@ -24,7 +27,13 @@ class Door : public Behaviour {
 
   void OnTriggerEnter(Collider& other) override;
 
+  // Enemies all gates have added and killed since the program started (the
+  // autoplay reports them per level).
+  static inline int enemiesAdded = 0;
+  static inline int enemiesRemoved = 0;
+
  private:
   // The door's effect for an enemy crossing at point.
   void Apply(const Vector3& point) const;
+  void ApplyTo(EnemyManager& manager, const Vector3& point, MyEnemy::EnemyType kind) const;
 };

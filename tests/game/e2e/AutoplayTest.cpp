@@ -107,7 +107,7 @@ std::string RunGame(const std::string& arguments, int& status) {
 }
 
 std::vector<std::string> LevelLines(const std::string& out) {
-  static const std::regex line(R"(level \d+: (won|lost), \d+\.\d s, \d+ kills, \d+ gold)");
+  static const std::regex line(R"(level \d+: (won|lost), \d+\.\d s, \d+ kills, \d+ gold, gates \+\d+ -\d+)");
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < out.size()) {
