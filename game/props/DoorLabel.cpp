@@ -29,9 +29,10 @@ std::string Factor(float factor) {
 
 std::string DoorLabel::Caption(const Door& door) {
   switch (door.mDoorType) {
-    case Door::DoorType::Add: return "+" + WholeCount(door.mCount);
-    case Door::DoorType::Decrease: return "-" + WholeCount(door.mCount);
-    case Door::DoorType::Multiple: return "x" + Factor(door.mCount);
+    // Appended rather than prefixed: GCC 12 warns falsely on "+" + string.
+    case Door::DoorType::Add: return std::string("+").append(WholeCount(door.mCount));
+    case Door::DoorType::Decrease: return std::string("-").append(WholeCount(door.mCount));
+    case Door::DoorType::Multiple: return std::string("x").append(Factor(door.mCount));
   }
   return "";
 }
