@@ -8,6 +8,11 @@
 #include "framework/util/Coin.h"
 #include "framework/util/TextFormat.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -103,4 +108,15 @@ void Utility::ResetTranform(Transform& transform) {
 
 void Utility::ResetParent(Transform* transform) {
   if (transform != nullptr) transform->SetParent(nullptr);
+}
+
+bool Utility::IsOverUI() {
+  if (!Runtime::Exists()) return false;
+  const EventSystem* events = Runtime::Current().FindService<EventSystem>();
+  if (events == nullptr) return false;
+  const int hud = LayerMask::NameToLayer("HUD");
+  const Vector3 pointer = Input::mousePosition();
+  for (const RaycastResult& hit : events->RaycastAll(Vector2{pointer.x, pointer.y}))
+    if (hit.gameObject && hit.gameObject->layer() != hud) return true;
+  return false;
 }

@@ -61,6 +61,10 @@ class Utility {
   // The lower bound applies first, then the upper: with min > max the result is max.
   static std::uint64_t Clamp(std::uint64_t value, std::uint64_t min, std::uint64_t max);
 
+  // Whether the pointer is over an interface element that is not on the layer
+  // named "HUD"; false without a UI event system.
+  static bool IsOverUI();
+
   template <class T>
   static std::optional<T> GetFirstOfList(const std::vector<T>& list) {
     if (list.empty()) return std::nullopt;
