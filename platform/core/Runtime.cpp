@@ -105,26 +105,37 @@ void Runtime::AdvanceClock(float dt) {
 int Runtime::AddFrameHook(FrameStage stage, std::function<void(float dt)> hook, int order) {
   const int id = nextHookId_++;
   Hook entry{id, stage, order, std::move(hook)};
+  // A hook added while a stage runs joins when the stage is over, so the list
+  // never shifts under the loop (which would run a hook twice or skip one).
+  if (runningHooks_) addedHooks_.push_back(std::move(entry));
+  else InsertHook(std::move(entry));
+  return id;
+}
+
+void Runtime::InsertHook(Hook entry) {
   auto at = std::upper_bound(hooks_.begin(), hooks_.end(), entry, [](const Hook& a, const Hook& b) {
     return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
   });
   hooks_.insert(at, std::move(entry));
-  return id;
 }
 
 void Runtime::RemoveFrameHook(int id) {
+  // Only marked: the hook may be the one running right now.
   for (Hook& hook : hooks_)
-    if (hook.id == id) hook.fn = nullptr;
+    if (hook.id == id) hook.removed = true;
+  std::erase_if(addedHooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void Runtime::RunStage(FrameStage stage, float dt) {
-  // By index: a hook may add hooks; removed hooks are cleared, then dropped here.
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;
-    fn(dt);
-  }
-  std::erase_if(hooks_, [stage](const Hook& h) { return h.stage == stage && !h.fn; });
+  const bool outer = !runningHooks_;
+  runningHooks_ = true;
+  for (Hook& hook : hooks_)
+    if (hook.stage == stage && !hook.removed) hook.fn(dt);
+  if (!outer) return;
+  runningHooks_ = false;
+  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  for (Hook& added : addedHooks_) InsertHook(std::move(added));
+  addedHooks_.clear();
 }
 
 void Runtime::RunStarts() {

@@ -159,7 +159,9 @@ class Runtime {
     FrameStage stage;
     int order;
     std::function<void(float)> fn;
+    bool removed = false;
   };
+  void InsertHook(Hook entry);
   struct PendingDestroy {
     Ref<Object> object;
     double dueTime;
@@ -177,7 +179,9 @@ class Runtime {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Behaviour>> pendingAwake_;
   std::vector<PendingDestroy> pendingDestroy_;
-  std::vector<Hook> hooks_;
+  std::vector<Hook> hooks_;       // by stage, then order, then addition
+  std::vector<Hook> addedHooks_;  // added while a stage ran
+  bool runningHooks_ = false;
   int nextHookId_ = 1;
   int batchDepth_ = 0;
   bool behavioursDirty_ = false;
