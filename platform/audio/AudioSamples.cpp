@@ -1,10 +1,8 @@
 #include "platform/audio/AudioSamples.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/audio/WavDecoder.h"
 #include "platform/console/Console.h"
+#include "platform/util/FileContents.h"
 
 namespace {
 
@@ -42,14 +40,12 @@ AudioSamples AudioSamples::DecodeWav(std::span<const std::uint8_t> bytes, std::s
 }
 
 AudioSamples AudioSamples::LoadWav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) {
     Console::Error("Audio: cannot open " + path.string());
     return {};
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  return Decode(bytes, path.stem().string(), path.string());
+  return Decode(*bytes, path.stem().string(), path.string());
 }
 
 const std::string& AudioSamples::name() const { return data_ ? data_->name : kNoName; }

@@ -1,24 +1,14 @@
 #include "platform/core/AssetDatabase.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/util/FileContents.h"
 
 namespace {
-
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Asset paths may not leave the content folder.
 bool IsSafeRelative(std::string_view assetPath) {
@@ -30,7 +20,7 @@ bool IsSafeRelative(std::string_view assetPath) {
 }
 
 std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& file, const std::string& assetPath) {
-  auto text = ReadText(file);
+  auto text = ReadFileText(file);
   if (!text) return nullptr;
   auto json = SceneLoader::Parse(*text, assetPath);
   if (!json) return nullptr;
@@ -90,7 +80,7 @@ Object* AssetDatabase::LoadNow(const std::string& assetPath) {
   }
   const std::filesystem::path file = Application::dataPath() / assetPath;
   if (assetPath.ends_with(".object.json")) {
-    auto text = ReadText(file);
+    auto text = ReadFileText(file);
     if (!text) {
       Console::Error("no asset file at \"" + assetPath + "\"");
       return nullptr;

@@ -1,15 +1,14 @@
 #include "platform/core/SceneManager.h"
 
 #include <deque>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneRegistry.h"
+#include "platform/util/FileContents.h"
 
 namespace {
 
@@ -86,12 +85,9 @@ std::optional<std::string> SceneQueue::Find(std::string_view name, std::string& 
     if (auto text = source(name, fileName)) return text;
   if (name.find("..") != std::string_view::npos) return std::nullopt;
   const auto file = Application::dataPath() / "scenes" / (std::string(name) + ".scene.json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  fileName = "scenes/" + std::string(name) + ".scene.json";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  auto text = ReadFileText(file);
+  if (text) fileName = "scenes/" + std::string(name) + ".scene.json";
+  return text;
 }
 
 void SceneQueue::Load(const std::string& name, LoadSceneMode mode) {

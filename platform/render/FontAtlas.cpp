@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "platform/util/FileContents.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ std::uint64_t KeyOf(char32_t codepoint, int pixelSize) {
 FontAtlas::FontAtlas() { Clear(); }
 
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) {
     error = "cannot open the font file " + file.string();
     return false;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t>& data = *bytes;
   const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
   stbtt_fontinfo font{};
   if (offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) {

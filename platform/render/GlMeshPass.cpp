@@ -9,8 +9,6 @@
 
 namespace {
 
-void* ByteOffset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
 std::uint32_t PackColor(const glm::vec4& c) {
   auto channel = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;

@@ -3,6 +3,7 @@
 // shader body. The body is written once, for OpenGL 3.3 core and OpenGL ES 3.0
 // alike; the version line (and the ES precision) is prefixed for the context.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,6 @@ class GlProgram {
 
   GLuint program_ = 0;
 };
+
+// A byte offset into the bound buffer, in the pointer form GL's attribute calls take.
+inline void* ByteOffset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }

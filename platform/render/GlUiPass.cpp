@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kSweepInterval = 300;
 
-void* ByteOffset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
 GLuint NewTexture() {
   GLuint texture = 0;
   glGenTextures(1, &texture);

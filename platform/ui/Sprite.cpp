@@ -1,14 +1,13 @@
 #include "platform/ui/Sprite.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image.h>
 
 #include "platform/console/Console.h"
 #include "platform/core/AssetDatabase.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/util/FileContents.h"
 
 namespace {
 
@@ -56,13 +55,12 @@ std::unique_ptr<Sprite> Sprite::Decode(std::span<const std::uint8_t> bytes, std:
 }
 
 std::unique_ptr<Sprite> Sprite::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes) {
     Console::Error("Sprite: cannot open " + file.string());
     return nullptr;
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Decode(bytes, file.stem().string(), file.string());
+  return Decode(*bytes, file.stem().string(), file.string());
 }
 
 PLATFORM_CLASS(Sprite, "Sprite", Object)
