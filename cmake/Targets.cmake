@@ -4,7 +4,8 @@ target_compile_options(bastion_options INTERFACE -Wall -Wextra)
 if(BASTION_WERROR)
   target_compile_options(bastion_options INTERFACE -Werror)
 endif()
-target_include_directories(bastion_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_include_directories(bastion_options INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include/bastion>)
 
 # bastion_layer(NAME DIR DEPS...): a static library of every source under DIR.
 # Components register themselves from static initialisers, so consumers link

@@ -5,6 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/core/FrameHooks.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 class AnimatorSystem final : public RuntimeService {
  public:
   explicit AnimatorSystem(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime_.AddFrameHook(FrameStage::EndOfFrame, [this](float) { Advance(); });
+    hook_ = runtime_.AddFrameHook(FrameStage::EndOfFrame, [this](float) { Advance(); }, FrameHookOrder::kAnimators);
   }
   ~AnimatorSystem() override { runtime_.RemoveFrameHook(hook_); }
 

@@ -4,10 +4,11 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FrameHooks.h"
 
 AudioService::AudioService(Runtime& runtime)
     : runtime_(runtime), device_(AudioDevice::Open(useOutput)) {
-  hook_ = runtime_.AddFrameHook(FrameStage::EndOfFrame, [this](float dt) { EndFrame(dt); });
+  hook_ = runtime_.AddFrameHook(FrameStage::EndOfFrame, [this](float dt) { EndFrame(dt); }, FrameHookOrder::kAudio);
 }
 
 AudioService::~AudioService() { runtime_.RemoveFrameHook(hook_); }

@@ -8,8 +8,6 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
-#include "platform/net/WebRequest.h"
-#include "platform/storage/Prefs.h"
 
 namespace {
 
@@ -27,12 +25,17 @@ Runtime::Runtime(RuntimeOptions options)
       scenes_(std::make_unique<SceneRegistry>()) {
   PLATFORM_ASSERT(!current, "only one Runtime may exist at a time");
   current = this;
-  Time::time = Time::deltaTime = Time::unscaledTime = Time::unscaledDeltaTime = 0;
-  Time::realtimeSinceStartup = 0;
-  Time::timeScale = 1;
-  Time::fixedDeltaTime = 0.02f;
-  Time::frameCount = 0;
-  if (!options_.dataFolder.empty()) Prefs::Open(options_.dataFolder);
+  Time::Reset();
+  for (const auto& create : StandingServices()) create(*this);
+}
+
+std::vector<std::function<void(Runtime&)>>& Runtime::StandingServices() {
+  static std::vector<std::function<void(Runtime&)>> services;
+  return services;
+}
+
+void Runtime::AddStandingService(std::function<void(Runtime&)> create) {
+  StandingServices().push_back(std::move(create));
 }
 
 Runtime::~Runtime() {
@@ -44,8 +47,8 @@ Runtime::~Runtime() {
   for (std::size_t i = 0; i < objects_.size(); ++i)
     if (GameObject* go = objects_[i].get(); go && !go->transform().parent()) ReleaseGameObject(*go);
   objects_.clear();
+  serviceOrder_.clear();
   services_.clear();
-  if (Prefs::IsOpen()) Prefs::Close();
   current = nullptr;
 }
 
@@ -61,7 +64,6 @@ bool Runtime::Exists() { return current != nullptr; }
 void Runtime::Step(float dt) {
   inFrame_ = true;
   AdvanceClock(dt);
-  WebRequest::PollAll();  // replies that arrived are seen by this frame's Update
   RunStage(FrameStage::Clock, dt);
   RunStage(FrameStage::Input, dt);
   RunStage(FrameStage::Physics, Time::deltaTime);
@@ -73,7 +75,6 @@ void Runtime::Step(float dt) {
   RunUpdates(true);
   RunDueDestroys();
   RunStage(FrameStage::EndOfFrame, dt);
-  Prefs::Update(dt);
   Compact();
   RunStage(FrameStage::Render, dt);
   inFrame_ = false;
@@ -94,12 +95,7 @@ void Runtime::AdvanceClock(float dt) {
   unscaledTime_ += dt;
   realtime_ += dt;
   ++frameCount_;
-  Time::deltaTime = float(scaled);
-  Time::unscaledDeltaTime = dt;
-  Time::time = float(time_);
-  Time::unscaledTime = float(unscaledTime_);
-  Time::realtimeSinceStartup = float(realtime_);
-  Time::frameCount = frameCount_;
+  Time::Advance(float(time_), float(scaled), float(unscaledTime_), dt, float(realtime_), frameCount_);
 }
 
 int Runtime::AddFrameHook(FrameStage stage, std::function<void(float dt)> hook, int order) {
@@ -208,12 +204,12 @@ void Runtime::ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
 
 void Runtime::SetApplicationPause(bool paused) {
   ForEachLiveBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
-  if (paused) Prefs::Save();
+  for (RuntimeService* service : serviceOrder_) service->OnApplicationPause(paused);
 }
 
 void Runtime::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   ForEachLiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
-  Prefs::Save();
+  for (RuntimeService* service : serviceOrder_) service->OnApplicationQuit();
 }

@@ -2,7 +2,7 @@
 // Runtime: owns every scene object and runs the frame. One frame, always in
 // this order:
 //   1. clock (fixed step headless, measured in a window; game step = real
-//      step x Time::timeScale); finished web requests are collected
+//      step x Time::timeScale)
 //   2. input: pointer and key events, UI event system, taps on colliders
 //   3. physics on game time (fixed sub-steps), trigger and collision hooks
 //   4. Start of every behaviour that has not started
@@ -12,8 +12,9 @@
 //   8. LateUpdate
 //   9. due destroys, then pending scene loads
 //  10. render (window only)
-// Services (physics, input, UI, tweens, renderer) hook into their stage with
-// AddFrameHook. Main thread only.
+// Services (physics, input, UI, tweens, web replies, settings, renderer) hook
+// into their stage with AddFrameHook; FrameHooks.h lists every hook's order.
+// Main thread only.
 
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,9 @@ struct RuntimeOptions {
 class RuntimeService {
  public:
   virtual ~RuntimeService() = default;
+  // Application events, after every behaviour has had its own hook.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
 };
 
 class Runtime {
@@ -78,9 +82,16 @@ class Runtime {
   template <class T>
   T& Service() {
     auto& slot = services_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<T>(*this);
+    if (!slot) {
+      slot = std::make_unique<T>(*this);
+      serviceOrder_.push_back(slot.get());
+    }
     return static_cast<T&>(*slot);
   }
+  // Services every runtime starts with, created in its constructor in the
+  // order registered; lower layers register theirs from static initialisers,
+  // so the core needs to know none of them.
+  static void AddStandingService(std::function<void(Runtime&)> create);
   template <class T>
   T* FindService() const {
     auto it = services_.find(std::type_index(typeid(T)));
@@ -152,6 +163,7 @@ class Runtime {
   void AdvanceClock(float dt);
   void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
   void Unlist(Behaviour& b);
+  static std::vector<std::function<void(Runtime&)>>& StandingServices();
   std::vector<Ref<Behaviour>> BehavioursOf(const GameObject& go) const;
 
   struct Hook {
@@ -189,6 +201,7 @@ class Runtime {
   bool quitRequested_ = false;
   double time_ = 0, unscaledTime_ = 0, realtime_ = 0;
   std::map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+  std::vector<RuntimeService*> serviceOrder_;  // creation order, for application events
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<SceneRegistry> scenes_;
 };

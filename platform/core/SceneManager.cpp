@@ -9,6 +9,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/util/FileContents.h"
+#include "platform/core/FrameHooks.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 class SceneQueue : public RuntimeService {
  public:
   explicit SceneQueue(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime.AddFrameHook(FrameStage::EndOfFrame, [this](float) { RunDue(); });
+    hook_ = runtime.AddFrameHook(FrameStage::EndOfFrame, [this](float) { RunDue(); }, FrameHookOrder::kSceneLoads);
   }
   ~SceneQueue() override { runtime_.RemoveFrameHook(hook_); }
 

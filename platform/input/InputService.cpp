@@ -1,10 +1,11 @@
 #include "platform/input/InputService.h"
 
 #include "platform/input/ColliderTaps.h"
+#include "platform/core/FrameHooks.h"
 
 InputService::InputService(Runtime& runtime) : runtime_(runtime) {
-  applyHook_ = runtime.AddFrameHook(FrameStage::Input, [this](float) { ApplyQueue(); }, kApplyOrder);
-  tapHook_ = runtime.AddFrameHook(FrameStage::Input, [](float) { ColliderTaps::Deliver(); }, kTapOrder);
+  applyHook_ = runtime.AddFrameHook(FrameStage::Input, [this](float) { ApplyQueue(); }, FrameHookOrder::kInputApply);
+  tapHook_ = runtime.AddFrameHook(FrameStage::Input, [](float) { ColliderTaps::Deliver(); }, FrameHookOrder::kColliderTaps);
 }
 
 InputService::~InputService() {

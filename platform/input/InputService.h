@@ -14,9 +14,6 @@
 class InputService final : public RuntimeService {
  public:
   static constexpr int kButtonCount = 3;
-  // Frame hook orders inside the Input stage; the UI event system runs between.
-  static constexpr int kApplyOrder = -1000;
-  static constexpr int kTapOrder = 20;
 
   explicit InputService(Runtime& runtime);
   ~InputService() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP(S) client: one request, its reply and its outcome.
 //
-// Send starts the transfer; the runtime calls WebRequest::PollAll once per
+// Send starts the transfer; the runtime's WebReplyPump calls PollAll once per
 // frame, which moves every running transfer on and finishes those that are
 // complete, so a request finishes across frames on the main thread and a
 // stepped routine can wait on it (keepWaiting). SendAndWait runs the transfer

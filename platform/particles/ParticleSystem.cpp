@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/core/FrameHooks.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr float kSlack = 1e-4f;
 class ParticleSystems final : public RuntimeService {
  public:
   explicit ParticleSystems(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime_.AddFrameHook(FrameStage::Tweens, [this](float) { Advance(); }, ParticleSystem::kHookOrder);
+    hook_ = runtime_.AddFrameHook(FrameStage::Tweens, [this](float) { Advance(); }, FrameHookOrder::kParticles);
   }
   ~ParticleSystems() override { runtime_.RemoveFrameHook(hook_); }
 

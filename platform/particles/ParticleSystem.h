@@ -29,7 +29,6 @@ class ParticleSystem : public Behaviour {
     float remainingLifetime = 0.0f;
     float startLifetime = 0.0f;
   };
-  static constexpr int kHookOrder = 50;
 
   float duration = 5.0f;
   bool loop = true;

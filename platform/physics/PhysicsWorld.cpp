@@ -8,10 +8,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/core/FrameHooks.h"
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
   layerMatrix_.fill(~0u);
-  hook_ = runtime.AddFrameHook(FrameStage::Physics, [this](float dt) { Advance(dt); });
+  hook_ = runtime.AddFrameHook(FrameStage::Physics, [this](float dt) { Advance(dt); }, FrameHookOrder::kPhysicsStep);
 }
 
 PhysicsWorld::~PhysicsWorld() { runtime_.RemoveFrameHook(hook_); }

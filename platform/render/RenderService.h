@@ -10,7 +10,6 @@
 
 class RenderService final : public RuntimeService {
  public:
-  static constexpr int kRenderOrder = 0;
 
   explicit RenderService(Runtime& runtime);
   ~RenderService() override;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/core/FrameHooks.h"
 
 TweenManager::TweenManager(Runtime& runtime) : runtime_(runtime) {
   hook_ = runtime_.AddFrameHook(
-      FrameStage::Tweens, [this](float) { Step(Time::deltaTime, Time::unscaledDeltaTime); }, 0);
+      FrameStage::Tweens, [this](float) { Step(Time::deltaTime, Time::unscaledDeltaTime); },
+      FrameHookOrder::kTweens);
 }
 
 TweenManager::~TweenManager() { runtime_.RemoveFrameHook(hook_); }

@@ -7,11 +7,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/FrameHooks.h"
 
 namespace {
 
 // Before the renderer's hooks, so that it draws the fitted layout.
-constexpr int kLayoutBeforeRender = -100;
 
 void VisitGraphics(GameObject& go, Canvas& root, int& drawIndex,
                    const std::function<void(Graphic&, Canvas&, int)>& visit) {
@@ -25,7 +25,7 @@ void VisitGraphics(GameObject& go, Canvas& root, int& drawIndex,
 }  // namespace
 
 CanvasSystem::CanvasSystem(Runtime& runtime) : runtime_(runtime) {
-  renderHook_ = runtime_.AddFrameHook(FrameStage::Render, [this](float) { UpdateLayout(); }, kLayoutBeforeRender);
+  renderHook_ = runtime_.AddFrameHook(FrameStage::Render, [this](float) { UpdateLayout(); }, FrameHookOrder::kCanvasLayout);
 }
 
 CanvasSystem::~CanvasSystem() { runtime_.RemoveFrameHook(renderHook_); }

@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Graphic.h"
+#include "platform/core/FrameHooks.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 }  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
-  hook_ = runtime_.AddFrameHook(FrameStage::Input, [this](float) { Process(); }, kHookOrder);
+  hook_ = runtime_.AddFrameHook(FrameStage::Input, [this](float) { Process(); }, FrameHookOrder::kUiEvents);
 }
 
 EventSystem::~EventSystem() { runtime_.RemoveFrameHook(hook_); }

@@ -25,8 +25,6 @@
 
 class EventSystem : public RuntimeService {
  public:
-  static constexpr int kHookOrder = 10;
-
   explicit EventSystem(Runtime& runtime);
   ~EventSystem() override;
 

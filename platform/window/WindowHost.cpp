@@ -9,6 +9,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#include "platform/core/FrameHooks.h"
 
 WindowHost::WindowHost(Runtime& runtime, WindowHostOptions options)
     : runtime_(runtime), options_(std::move(options)), events_(runtime) {}
@@ -24,10 +25,14 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const WindowHostO
   runtime.Service<InputService>();
   host->ApplySize();
   WindowHost* self = host.get();
-  host->hooks_[0] = runtime.AddFrameHook(FrameStage::Clock, [self](float) { self->timer_.BeginFrame(); }, -1000);
-  host->hooks_[1] = runtime.AddFrameHook(FrameStage::Input, [self](float) { self->PumpEvents(); }, kPumpOrder);
-  host->hooks_[2] = runtime.AddFrameHook(FrameStage::Render, [self](float) { self->timer_.BeginRender(); }, -1000);
-  host->hooks_[3] = runtime.AddFrameHook(FrameStage::Render, [self](float) { self->Present(); }, kPresentOrder);
+  host->hooks_[0] = runtime.AddFrameHook(FrameStage::Clock, [self](float) { self->timer_.BeginFrame(); },
+                                          FrameHookOrder::kWindowFrameTimer);
+  host->hooks_[1] = runtime.AddFrameHook(FrameStage::Input, [self](float) { self->PumpEvents(); },
+                                          FrameHookOrder::kWindowEvents);
+  host->hooks_[2] = runtime.AddFrameHook(FrameStage::Render, [self](float) { self->timer_.BeginRender(); },
+                                          FrameHookOrder::kWindowRenderTimer);
+  host->hooks_[3] = runtime.AddFrameHook(FrameStage::Render, [self](float) { self->Present(); },
+                                          FrameHookOrder::kWindowPresent);
   return host;
 }
 

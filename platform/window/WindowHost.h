@@ -32,8 +32,6 @@ struct WindowHostOptions {
 
 class WindowHost {
  public:
-  static constexpr int kPumpOrder = -2000;
-  static constexpr int kPresentOrder = 1000;
   // Longest real step handed to the runtime, so a stalled window does not jump.
   static constexpr float kMaxStep = 0.1f;
 
