@@ -17,6 +17,7 @@ function(bastion_layer name dir)
     file(WRITE ${sources} "")
   endif()
   add_library(${name} STATIC ${sources})
+  add_dependencies(${name} bastion_layer_check)
   target_link_libraries(${name} PUBLIC bastion_options)
   # A layer is linked whole wherever it is linked (see bastion_link_layers), so
   # its dependence on a lower layer must say so too.
@@ -35,3 +36,17 @@ function(bastion_link_layers target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
   endforeach()
 endfunction()
+
+# The layer rule fails the build before anything compiles (CheckLayers.cmake).
+file(GLOB_RECURSE bastion_layered_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.inl ${PROJECT_SOURCE_DIR}/platform/*.cpp
+  ${PROJECT_SOURCE_DIR}/framework/*.h ${PROJECT_SOURCE_DIR}/framework/*.cpp
+  ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/*.cpp ${PROJECT_SOURCE_DIR}/tests/framework/*.cpp
+  ${PROJECT_SOURCE_DIR}/examples/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layers.stamp
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${PROJECT_BINARY_DIR}/layers.stamp
+    -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  DEPENDS ${bastion_layered_sources} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  COMMENT "Checking the layer rule")
+add_custom_target(bastion_layer_check DEPENDS ${PROJECT_BINARY_DIR}/layers.stamp)
