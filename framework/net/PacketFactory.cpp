@@ -3,7 +3,7 @@
 #include "framework/net/CommonMethod.h"
 #include "framework/net/DEF.h"
 #include "framework/net/StreamBufferPool.h"
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 
 #include <cstring>
 

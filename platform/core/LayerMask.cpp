@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "platform/core/Object.h"
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 
 template <class T>
 class Ref {

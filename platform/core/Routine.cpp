@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/TimeSlack.h"
 #include "platform/console/Console.h"
 #include "platform/core/Runtime.h"
 
 namespace {
-
-constexpr double kTimeSlack = 1e-6;
 
 void DestroyChain(Routine::Handle top) {
   std::vector<Routine::Handle> chain;

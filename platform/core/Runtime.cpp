@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/MainThread.h"
+#include "platform/base/TimeSlack.h"
 #include "platform/console/Console.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -13,10 +15,6 @@ namespace {
 
 Runtime* current = nullptr;
 
-// Game-time waits and destroys compare with a little slack, so that six
-// frames of 1/60 s count as the 0.1 s they are meant to be.
-constexpr double kTimeSlack = 1e-6;
-
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
@@ -24,6 +22,7 @@ Runtime::Runtime(RuntimeOptions options)
       routines_(std::make_unique<RoutineScheduler>()),
       scenes_(std::make_unique<SceneRegistry>()) {
   PLATFORM_ASSERT(!current, "only one Runtime may exist at a time");
+  MainThread::Adopt();
   current = this;
   Time::Reset();
   for (const auto& create : StandingServices()) create(*this);
@@ -62,6 +61,7 @@ bool Runtime::Exists() { return current != nullptr; }
 // --- The frame -------------------------------------------------------------
 
 void Runtime::Step(float dt) {
+  BASTION_MAIN_THREAD_ONLY("Runtime::Step");
   inFrame_ = true;
   AdvanceClock(dt);
   RunStage(FrameStage::Clock, dt);

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "platform/console/Console.h"
+#include "platform/base/MainThread.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Runtime.h"
 
 GameObject& Runtime::NewGameObject(std::string name, int sceneHandle) {
+  BASTION_MAIN_THREAD_ONLY("creating a GameObject");
   std::unique_ptr<GameObject> go(new GameObject(std::move(name), sceneHandle));
   go->ownerSlot_ = static_cast<int>(objects_.size());
   objects_.push_back(std::move(go));
@@ -208,10 +210,12 @@ void Runtime::DontDestroyOnLoad(Object& object) {
 // --- Destruction -----------------------------------------------------------
 
 void Runtime::Destroy(Object& object, float delay) {
+  BASTION_MAIN_THREAD_ONLY("Object::Destroy");
   pendingDestroy_.push_back({Ref<Object>(object), time_ + std::max(0.0f, delay)});
 }
 
 void Runtime::DestroyImmediate(Object& object) {
+  BASTION_MAIN_THREAD_ONLY("Object::DestroyImmediate");
   if (auto* go = dynamic_cast<GameObject*>(&object)) {
     DestroyGameObjectNow(*go);
   } else if (auto* transform = dynamic_cast<Transform*>(&object)) {

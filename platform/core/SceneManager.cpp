@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/base/MainThread.h"
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
@@ -120,6 +121,7 @@ void SceneQueue::Load(const std::string& name, LoadSceneMode mode) {
 }  // namespace
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  BASTION_MAIN_THREAD_ONLY("SceneManager::LoadScene");
   SceneQueue& queue = Queue();
   SceneQueue::Request request{std::string(name), mode};
   if (Runtime::Current().inFrame()) queue.Queue(std::move(request));
@@ -127,11 +129,13 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 Ref<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  BASTION_MAIN_THREAD_ONLY("SceneManager::LoadSceneAsync");
   const int now = Runtime::Current().frameCount();
   return Ref<AsyncOperation>(Queue().Queue({std::string(name), mode, -1, now + 1}));
 }
 
 Ref<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
+  BASTION_MAIN_THREAD_ONLY("SceneManager::UnloadSceneAsync");
   if (!scene.isLoaded() || scene.handle <= Scene::kLasting) {
     Console::Error("Unloading an invalid or not loaded scene");
     return {};

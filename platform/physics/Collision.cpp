@@ -1,6 +1,6 @@
 #include "platform/physics/Collision.h"
 
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 
 #include <cstdlib>
 #include <string>
