@@ -26,8 +26,13 @@ void Application::SetPersistentDataPath(std::filesystem::path path) { Persistent
 std::filesystem::path Application::FindAssets(const std::filesystem::path& executable) {
   std::error_code error;
   if (!executable.empty()) {
-    auto beside = std::filesystem::weakly_canonical(executable, error).parent_path() / "assets";
-    if (std::filesystem::is_directory(beside, error)) return beside;
+    // argv[0] of a program started from PATH is a bare name: the kernel knows better.
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) program = std::filesystem::weakly_canonical(executable, error);
+    const auto folder = program.parent_path();
+    // Beside the program in a build tree; <prefix>/share/bastion/assets once installed.
+    for (const auto& candidate : {folder / "assets", folder.parent_path() / "share" / "bastion" / "assets"})
+      if (std::filesystem::is_directory(candidate, error)) return candidate;
   }
   auto here = std::filesystem::current_path(error) / "assets";
   if (std::filesystem::is_directory(here, error)) return here;
