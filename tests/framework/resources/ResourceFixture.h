@@ -1,0 +1,50 @@
+#pragma once
+// A headless runtime whose writable data folder is <root>/W and packaged data
+// folder <root>/P, so that a test sees every file the resource system writes;
+// helpers package files, run the first-run copy and read the lists.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TestRuntime.h"
+
+struct PackagedFile {
+  std::string shortPath;
+  std::vector<std::uint8_t> bytes;
+};
+
+class ResourceFixture : public RuntimeTest {
+ protected:
+  ResourceFixture();
+  ~ResourceFixture() override;
+
+  [[nodiscard]] std::filesystem::path Root() const { return data.path(); }
+  [[nodiscard]] std::filesystem::path W() const { return Root() / "W"; }
+  [[nodiscard]] std::filesystem::path P() const { return Root() / "P"; }
+
+  // The file-list line of a file: "shortPath stem md5 crc32 size".
+  static std::string ListLine(const PackagedFile& file);
+  // Writes the files under P/Android/Android and the packaged list naming
+  // them in order; extraLines (whole lines) follow them in the list.
+  void Package(const std::vector<PackagedFile>& files, const std::string& extraLines = "");
+  static std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+  // Runs the first-run copy to its end (false if it does not end).
+  bool RunCopy();
+  // Destroys the runtime and makes a new one on the same folders, as a new start would.
+  void Restart();
+  // Runs frames until done() (false if it never is).
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+  [[nodiscard]] std::string LocalList() const;
+  void WriteLocalList(const std::string& text) const;
+  // Every file below Root(), relative, sorted.
+  [[nodiscard]] std::vector<std::string> Tree() const;
+
+  std::vector<std::pair<float, std::string>> progress;
+  int completions = 0;
+};
