@@ -13,7 +13,7 @@
 // its extension, as in the content folder: ".object.json" an object template,
 // ".scene.json" a scene (loaded through SceneManager while the bundle is open),
 // ".asset.json" a data asset, ".png"/".jpg" a sprite, ".wav" a sound clip,
-// ".txt"/".json"/".csv"/".bytes" a TextAsset, ".manifest" the AssetBundleManifest.
+// ".txt"/".csv"/".bytes" a TextAsset, ".manifest" the AssetBundleManifest.
 //
 // While a bundle is open, "asset:<content path>" references in templates and
 // scenes resolve to its assets before the content folder's, and SceneManager
@@ -95,4 +95,5 @@ class AssetBundle : public Object {
 
   std::unique_ptr<BundleArchive> archive_;
   std::vector<Ref<Object>> loaded_;  // by asset index; empty until loaded
+  std::vector<bool> loading_;        // by asset index: being made now
 };
