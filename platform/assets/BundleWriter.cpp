@@ -1,6 +1,7 @@
 #include "platform/assets/BundleWriter.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -45,7 +46,9 @@ class ZipBuilder {
   ZipBuilder(const ZipBuilder&) = delete;
   ZipBuilder& operator=(const ZipBuilder&) = delete;
 
-  void Add(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  // libzip reads the bytes only when the archive is closed: they are kept here.
+  void Add(const std::string& name, std::vector<std::uint8_t> content) {
+    const std::vector<std::uint8_t>& bytes = kept_.emplace_back(std::move(content));
     zip_source_t* data = zip_source_buffer(zip_, bytes.empty() ? nullptr : bytes.data(), bytes.size(), 0);
     const zip_int64_t index = data ? zip_file_add(zip_, name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
@@ -76,6 +79,7 @@ class ZipBuilder {
  private:
   zip_source_t* source_ = nullptr;
   zip_t* zip_ = nullptr;
+  std::deque<std::vector<std::uint8_t>> kept_;
 };
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -105,7 +109,8 @@ std::vector<std::uint8_t> BundleWriter::Write(const std::string& bundleName, std
 
   ZipBuilder zip;
   zip.Add(std::string(BundleFormat::kIndexEntry), Bytes(index.dump(1) + "\n"));
-  for (const BundleEntry& entry : entries) zip.Add(std::string(BundleFormat::kAssetFolder) + entry.contentPath, entry.bytes);
+  for (BundleEntry& entry : entries)
+    zip.Add(std::string(BundleFormat::kAssetFolder) + entry.contentPath, std::move(entry.bytes));
   std::vector<std::uint8_t> bytes = zip.Finish();
   if (!withPrefix) return bytes;
   const auto prefix = BundleFormat::Prefix();
