@@ -1,14 +1,20 @@
 #include "tests/framework/resources/ResourceFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <span>
+
+#include <stb_image_write.h>
 
 #include "framework/resources/ResourcePathConfig.h"
 #include "framework/resources/ResourceUnzip.h"
 #include "framework/util/CRC32.h"
 #include "framework/util/Md5.h"
+#include "platform/assets/AssetBundleManifest.h"
+#include "platform/assets/BundleWriter.h"
 #include "platform/core/Application.h"
 #include "platform/util/FileContents.h"
 
@@ -52,7 +58,12 @@ void ResourceFixture::Package(const std::vector<PackagedFile>& files, const std:
 }
 
 bool ResourceFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int frame = 0; frame < maxFrames && !done(); ++frame) runtime->Step();
+  // Archives open on worker threads: frames wait a little for them, within a bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int frame = 0; frame < maxFrames && !done() && std::chrono::steady_clock::now() < deadline; ++frame) {
+    runtime->Step();
+    if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   return done();
 }
 
@@ -72,6 +83,32 @@ void ResourceFixture::Restart() {
   options.assetsFolder = content.path();
   options.dataFolder = data.path();
   runtime = std::make_unique<Runtime>(options);
+}
+
+void ResourceFixture::WriteBundle(const std::string& name,
+                                  std::vector<std::pair<std::string, std::string>> entries) const {
+  std::vector<BundleEntry> bundle;
+  for (auto& [path, text] : entries) bundle.push_back({path, Bytes(text)});
+  WriteFile(W() / "Android" / name, BundleWriter::Write(name, std::move(bundle)));
+}
+
+void ResourceFixture::WriteManifest(const std::map<std::string, std::vector<std::string>, std::less<>>& direct) const {
+  const std::unique_ptr<AssetBundleManifest> manifest = AssetBundleManifest::Create(direct, "test manifest");
+  ASSERT_NE(manifest, nullptr);
+  WriteFile(W() / "Android" / "Android", BundleWriter::WriteManifest("Android", *manifest));
+}
+
+void ResourceFixture::WritePathList(const std::string& text) const {
+  WriteFile(W() / "Android" / "pathlist.txt", Bytes(text));
+}
+
+std::string ResourceFixture::Png() {
+  const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+      &out, 2, 2, 4, pixels, 8);
+  return out;
 }
 
 std::string ResourceFixture::LocalList() const { return ReadFileText(W() / "filelist.txt").value_or(""); }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,7 +39,22 @@ class ResourceFixture : public RuntimeTest {
   // Destroys the runtime and makes a new one on the same folders, as a new start would.
   void Restart();
   // Runs frames until done() (false if it never is).
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000);
+
+  // Writes an archive (with its prefix) as W/Android/<name>, as the copy would.
+  void WriteBundle(const std::string& name, std::vector<std::pair<std::string, std::string>> entries) const;
+  // Writes the manifest archive W/Android/Android from direct dependencies.
+  void WriteManifest(const std::map<std::string, std::vector<std::string>, std::less<>>& direct) const;
+  // Writes W/Android/pathlist.txt.
+  void WritePathList(const std::string& text) const;
+  // An object template file with one root object.
+  static std::string Template(const std::string& name) { return R"({"name": ")" + name + R"("})"; }
+  // A scene file with one root object.
+  static std::string SceneFile(const std::string& rootName) {
+    return R"({"objects": [{"name": ")" + rootName + R"("}]})";
+  }
+  // A 2 x 2 PNG image.
+  static std::string Png();
 
   [[nodiscard]] std::string LocalList() const;
   void WriteLocalList(const std::string& text) const;
