@@ -72,6 +72,21 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::Create(Graph direct, c
   return manifest;
 }
 
+std::string AssetBundleManifest::FindCycle(const Graph& direct) {
+  std::set<std::string> done;
+  for (const auto& [bundle, dependencies] : direct) {
+    for (const std::string& dependency : dependencies)
+      if (!direct.contains(dependency)) return "";  // not a cycle; Create reports it
+  }
+  for (const auto& [bundle, dependencies] : direct) {
+    std::vector<std::string> path;
+    std::vector<std::string> order;
+    std::string cycle;
+    if (!Visit(direct, bundle, path, done, order, cycle)) return cycle;
+  }
+  return "";
+}
+
 std::unique_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text, const std::string& source) {
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object() || !json.contains("bundles") || !json["bundles"].is_array()) {

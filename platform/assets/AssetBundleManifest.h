@@ -24,6 +24,8 @@ class AssetBundleManifest : public Object {
   // A manifest from bundles and their direct dependencies; nullptr (with a
   // console error naming `source`) for an unknown name or a cycle.
   static std::unique_ptr<AssetBundleManifest> Create(Graph direct, const std::string& source);
+  // The first dependency cycle ("a.ab -> b.ab -> a.ab"), or "" when there is none.
+  static std::string FindCycle(const Graph& direct);
   static std::unique_ptr<AssetBundleManifest> Parse(std::string_view text, const std::string& source);
   // The text form; the same manifest gives the same bytes.
   [[nodiscard]] std::string ToJson() const;
