@@ -21,7 +21,6 @@ class AssetBundleManagerTest : public ResourceFixture {
       WriteBundle(name, {{std::string("content/") + name + ".object.json", Template(name)}});
     WriteManifest({{"t.ab", {"a.ab", "b.ab"}}, {"a.ab", {"b.ab"}}, {"b.ab", {}}, {"x.ab", {}}, {"y.ab", {}}});
   }
-  ~AssetBundleManagerTest() override { AssetBundleManager::Destroy(); }
 
   AssetBundleManager& manager() { return AssetBundleManager::Instance(); }
   [[nodiscard]] int Count(const std::string& name) {

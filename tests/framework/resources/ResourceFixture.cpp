@@ -9,6 +9,8 @@
 
 #include <stb_image_write.h>
 
+#include "framework/resources/AssetBundleManager.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourcePathConfig.h"
 #include "framework/resources/ResourceUnzip.h"
 #include "framework/util/CRC32.h"
@@ -36,6 +38,9 @@ ResourceFixture::ResourceFixture() {
 }
 
 ResourceFixture::~ResourceFixture() {
+  QV::ResourceManager::Destroy();
+  QV::AssetBundleManager::Destroy();
+  runtime->Step();
   runtime.reset();
   Application::SetStreamingAssetsPath({});
   QV::ResourcePathConfig::Reset();
@@ -85,11 +90,33 @@ void ResourceFixture::Restart() {
   runtime = std::make_unique<Runtime>(options);
 }
 
+std::vector<std::uint8_t> ResourceFixture::BundleBytes(const std::string& name,
+                                                       const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::vector<BundleEntry> bundle;
+  for (const auto& [path, text] : entries) bundle.push_back({path, Bytes(text)});
+  return BundleWriter::Write(name, std::move(bundle));
+}
+
 void ResourceFixture::WriteBundle(const std::string& name,
                                   std::vector<std::pair<std::string, std::string>> entries) const {
-  std::vector<BundleEntry> bundle;
-  for (auto& [path, text] : entries) bundle.push_back({path, Bytes(text)});
-  WriteFile(W() / "Android" / name, BundleWriter::Write(name, std::move(bundle)));
+  WriteFile(W() / "Android" / name, BundleBytes(name, entries));
+}
+
+void ResourceFixture::PackageBundles(const std::vector<std::pair<std::string, Entries>>& bundles, const Graph& direct,
+                                     const std::string& pathList) {
+  std::vector<PackagedFile> files;
+  const std::unique_ptr<AssetBundleManifest> manifest = AssetBundleManifest::Create(direct, "test manifest");
+  ASSERT_NE(manifest, nullptr);
+  files.push_back({"Android", BundleWriter::WriteManifest("Android", *manifest)});
+  files.push_back({"pathlist.txt", Bytes(pathList)});
+  for (const auto& [name, entries] : bundles) files.push_back({name, BundleBytes(name, entries)});
+  Package(files);
+}
+
+bool ResourceFixture::InitResources() {
+  bool ready = false;
+  QV::ResourceManager::Instance().Init([&ready] { ready = true; }, nullptr);
+  return StepUntil([&] { return ready; });
 }
 
 void ResourceFixture::WriteManifest(const std::map<std::string, std::vector<std::string>, std::less<>>& direct) const {

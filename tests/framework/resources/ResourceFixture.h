@@ -43,6 +43,8 @@ class ResourceFixture : public RuntimeTest {
 
   // Writes an archive (with its prefix) as W/Android/<name>, as the copy would.
   void WriteBundle(const std::string& name, std::vector<std::pair<std::string, std::string>> entries) const;
+  static std::vector<std::uint8_t> BundleBytes(const std::string& name,
+                                               const std::vector<std::pair<std::string, std::string>>& entries);
   // Writes the manifest archive W/Android/Android from direct dependencies.
   void WriteManifest(const std::map<std::string, std::vector<std::string>, std::less<>>& direct) const;
   // Writes W/Android/pathlist.txt.
@@ -55,6 +57,14 @@ class ResourceFixture : public RuntimeTest {
   }
   // A 2 x 2 PNG image.
   static std::string Png();
+
+  using Entries = std::vector<std::pair<std::string, std::string>>;  // content path, file text
+  using Graph = std::map<std::string, std::vector<std::string>, std::less<>>;
+  // Packages archives, their manifest and a path list as the packer would.
+  void PackageBundles(const std::vector<std::pair<std::string, Entries>>& bundles, const Graph& direct,
+                      const std::string& pathList);
+  // Runs ResourceManager::Init to its callback (false if it never comes).
+  bool InitResources();
 
   [[nodiscard]] std::string LocalList() const;
   void WriteLocalList(const std::string& text) const;
