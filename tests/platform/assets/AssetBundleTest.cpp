@@ -116,10 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"Garbage", [](auto& b) { b.assign(300, 0x50); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BundleTest, AMissingFileGivesOneError) {
+TEST_F(BundleTest, AMissingFileOrAFolderGivesOneError) {
   EXPECT_FALSE(AssetBundle::LoadFromFile(data.path() / "none.ab", 16));
   EXPECT_EQ(Errors("none.ab"), 1);
-  EXPECT_EQ(Errors(), 1);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(data.path(), 0));
+  EXPECT_EQ(Errors(), 2);
 }
 
 TEST_F(BundleTest, UnloadKeepsOrDestroysWhatWasLoaded) {
