@@ -9,7 +9,10 @@
 #include "platform/assets/AssetBundleCreateRequest.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -74,6 +77,35 @@ TEST_F(BundleTest, OpensAsynchronouslyAndCompletesOnTheMainThreadAtAFrameStart) 
   EXPECT_EQ(Errors("gone.ab"), 1);
   runtime->RunFrames(3);
   EXPECT_EQ(calls, 1) << "completed once";
+}
+
+struct BundleWaiter : Behaviour {
+  std::filesystem::path file;
+  Ref<AssetBundle> bundle;
+  int resumedAtFrame = -1;
+  Routine Open() {
+    Ref<AssetBundleCreateRequest> request = AssetBundle::LoadFromFileAsync(file, BundleFormat::kPrefixSize);
+    co_await request;
+    bundle = request->assetBundle();
+    resumedAtFrame = Time::frameCount;
+  }
+};
+
+TEST_F(BundleTest, ARoutineWaitsForAnOpeningAndResumesInTheFrameItCompletes) {
+  GameObject& host = GameObject::Create("Host");
+  auto& waiter = host.AddComponent<BundleWaiter>();
+  waiter.file = WriteUiBundle();
+  waiter.StartRoutine(waiter.Open());
+  int completedAt = -1;
+  for (int frame = 0; frame < 5000 && waiter.resumedAtFrame < 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runtime->Step();
+    for (const Ref<AssetBundle>& open : AssetBundle::GetAllLoadedAssetBundles())
+      if (open && completedAt < 0) completedAt = Time::frameCount;
+  }
+  ASSERT_TRUE(waiter.bundle);
+  EXPECT_EQ(waiter.resumedAtFrame, completedAt);
+  EXPECT_EQ(Errors(), 0);
 }
 
 struct Damage {
