@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "BundleFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/DataAsset.h"
+#include "tests/platform/audio/WavBuilder.h"
 #include "platform/assets/AssetBundleCreateRequest.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/TextAsset.h"
@@ -19,7 +23,36 @@
 
 namespace {
 
+struct BundledTuning : DataAsset {
+  int waves = 0;
+  Ref<GameObject> marker;
+};
+
+}  // namespace
+
+PLATFORM_CLASS(BundledTuning, "AssetBundleTest.Tuning", DataAsset, FIELD(waves), FIELD(marker))
+
+namespace {
+
 using Names = std::vector<std::string>;
+
+TEST_F(BundleTest, SoundClipsAndDataAssetsLoadFromBundlesToo) {
+  WavBuilder wav;
+  for (int i = 0; i < 800; ++i) wav.Add16(std::int16_t(i));
+  WriteUiBundle();
+  const auto file = WriteBundle("more.ab", {{"audio/Shoot.wav", wav.Bytes()},
+                                            {"tuning/Waves.asset.json", Bytes(R"({"class": "AssetBundleTest.Tuning",
+                                               "waves": 7, "marker": "asset:ui/Marker.object.json"})")}});
+  Ref<AssetBundle> ui = AssetBundle::LoadFromFile(data.path() / "ui.ab", 16);
+  Ref<AssetBundle> more = AssetBundle::LoadFromFile(file, 16);
+  auto* clip = more->LoadAsset<AudioClip>("Shoot");
+  auto* tuning = more->LoadAsset<BundledTuning>("Waves");
+  ASSERT_TRUE(clip && tuning) << ErrorTexts();
+  EXPECT_EQ(clip->name(), "Shoot");
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  EXPECT_EQ(tuning->waves, 7);
+  EXPECT_EQ(tuning->marker.Get(), ui->LoadAsset<GameObject>("Marker")) << "a reference into another bundle";
+}
 
 TEST_F(BundleTest, LoadsNamedAssetsOfEveryKindOnceEach) {
   Ref<AssetBundle> bundle = AssetBundle::LoadFromFile(WriteUiBundle(), BundleFormat::kPrefixSize);
