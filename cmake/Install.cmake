@@ -19,6 +19,9 @@ set_target_properties(bastion_proto PROPERTIES EXPORT_NAME proto)
 install(TARGETS bastion_options bastion_platform bastion_proto_messages bastion_proto bastion_engine
   EXPORT BastionEngineTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
+# The packer, for games that ship their content as bundle archives (Bastion::qv-pack).
+set_target_properties(qv-pack PROPERTIES EXPORT_NAME qv-pack)
+install(TARGETS qv-pack EXPORT BastionEngineTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine)
 install(EXPORT BastionEngineTargets NAMESPACE Bastion:: DESTINATION ${BASTION_CMAKE_DIR} COMPONENT engine)
 
 foreach(layer platform framework)
@@ -39,6 +42,8 @@ install(FILES ${PROJECT_BINARY_DIR}/BastionEngineConfig.cmake ${PROJECT_BINARY_D
 # build has written them), a desktop entry and an icon.
 install(TARGETS bastion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/bastion/assets COMPONENT game)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/app/bastion/packaged/ DESTINATION ${CMAKE_INSTALL_DATADIR}/bastion/assets/packaged
+  COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/bastion.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/bastion.svg
@@ -49,6 +54,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Bastion developers <maintainers@users.noreply.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Squad-defence game for touch screens, with its framework")
 set(CPACK_GENERATOR DEB)
+# The Debian package is the game's; the framework package is for cmake --install.
+set(CPACK_COMPONENTS_ALL game)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

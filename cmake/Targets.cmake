@@ -23,7 +23,10 @@ function(bastion_layer name dir)
   # its dependence on a lower layer must say so too.
   foreach(dep IN LISTS ARGN)
     if(dep MATCHES "^bastion_(platform|engine|game)$")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+      # Installed, the layers are Bastion::<layer>_archive (cmake/Install.cmake).
+      string(REGEX REPLACE "^bastion_(.*)$" "Bastion::\\1_archive" installed ${dep})
+      target_link_libraries(${name} PUBLIC "$<BUILD_INTERFACE:$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>>"
+        "$<INSTALL_INTERFACE:$<LINK_LIBRARY:WHOLE_ARCHIVE,${installed}>>")
     else()
       target_link_libraries(${name} PUBLIC ${dep})
     endif()

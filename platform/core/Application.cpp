@@ -21,6 +21,15 @@ std::filesystem::path& StreamingPath() {
   return path;
 }
 
+// The folder of the running program. argv[0] of a program started from PATH
+// is a bare name: the kernel knows better.
+std::filesystem::path ProgramFolder(const std::filesystem::path& executable) {
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) program = std::filesystem::weakly_canonical(executable, error);
+  return program.parent_path();
+}
+
 }  // namespace
 
 const std::filesystem::path& Application::dataPath() { return DataPath(); }
@@ -36,7 +45,7 @@ std::filesystem::path Application::streamingAssetsPath() {
 std::filesystem::path Application::FindPackaged(const std::filesystem::path& executable) {
   std::error_code error;
   if (!executable.empty()) {
-    auto beside = std::filesystem::weakly_canonical(executable, error).parent_path() / "packaged";
+    auto beside = ProgramFolder(executable) / "packaged";
     if (std::filesystem::is_directory(beside, error)) return beside;
   }
   return dataPath() / "packaged";
@@ -45,10 +54,7 @@ std::filesystem::path Application::FindPackaged(const std::filesystem::path& exe
 std::filesystem::path Application::FindAssets(const std::filesystem::path& executable) {
   std::error_code error;
   if (!executable.empty()) {
-    // argv[0] of a program started from PATH is a bare name: the kernel knows better.
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) program = std::filesystem::weakly_canonical(executable, error);
-    const auto folder = program.parent_path();
+    const auto folder = ProgramFolder(executable);
     // Beside the program in a build tree; <prefix>/share/bastion/assets once installed.
     for (const auto& candidate : {folder / "assets", folder.parent_path() / "share" / "bastion" / "assets"})
       if (std::filesystem::is_directory(candidate, error)) return candidate;

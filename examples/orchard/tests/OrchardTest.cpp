@@ -60,12 +60,15 @@ class OrchardTest : public ::testing::Test {
 
 TEST_F(OrchardTest, ARoundDropsCatchesAndRecyclesApples) {
   ASSERT_TRUE(Start());
-  runtime_->RunFor(30);
-  EXPECT_GE(score().spawned, 35);  // one drop every 0.7 s once the template is in
+  // The template arrives by path a few frames later; the pool comes with it.
+  for (int frame = 0; frame < 1200 && !QV::PoolManager::Instance().ContainsPool(Orchard::kPool); ++frame)
+    runtime_->Step();
+  ASSERT_TRUE(QV::PoolManager::Instance().ContainsPool(Orchard::kPool));
+  runtime_->RunFor(21);
+  EXPECT_GE(score().spawned, 29);  // one drop every 0.7 s
   EXPECT_GT(score().caught, score().spawned / 2);
   // Every apple dropped has landed or is still falling: at most three are in the air.
   EXPECT_LE(score().spawned - score().caught - score().missed, 3);
-  EXPECT_TRUE(QV::PoolManager::Instance().ContainsPool(Orchard::kPool));
   int apples = 0;
   for (GameObject* go : runtime_->LiveObjects())
     if (go->GetComponent<Apple>()) ++apples;
