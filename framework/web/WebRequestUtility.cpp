@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "framework/web/WebAddress.h"
+#include "platform/assets/BundleFormat.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -70,6 +72,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 // server read the body wrong.
 bool IsFramingHeader(std::string_view name) {
   return EqualsIgnoreCase(name, "Content-Length") || EqualsIgnoreCase(name, "Transfer-Encoding");
+}
+
+// The zip of an archive file: after the prefix of a bundle archive, from the
+// first byte for the manifest archive, which has none.
+std::span<const std::uint8_t> ArchiveZip(std::span<const std::uint8_t> bytes) {
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                              std::min(bytes.size(), BundleFormat::kMagic.size()));
+  return head == BundleFormat::kMagic && bytes.size() >= BundleFormat::kPrefixSize
+             ? bytes.subspan(BundleFormat::kPrefixSize)
+             : bytes;
 }
 
 }  // namespace
@@ -229,8 +241,10 @@ void WebRequestUtility::Decode(Pending& pending) {
       response.Fail(Result::DataProcessingError, "the reply is not an image that decodes");
     }
   } else if (pending.type == RequestType::ASSETBUNDEL) {
-    response.Fail(Result::DataProcessingError,
-                  "bundle archives cannot be opened from a reply on this platform yet");
+    response.assetBundle = AssetBundle::LoadFromMemory(ArchiveZip(response.data()), response.url());
+    if (!response.assetBundle) {
+      response.Fail(Result::DataProcessingError, "the reply is not a bundle archive that opens");
+    }
   }
 }
 

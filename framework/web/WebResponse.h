@@ -5,6 +5,7 @@
 //
 // It is valid during the action only: the request behind it is released
 // afterwards. Keep copies of what you need, and move the texture out to keep it.
+// An archive opened from the reply is the caller's to unload.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/AssetBundle.h"
 #include "platform/net/WebRequest.h"
 #include "platform/ui/Sprite.h"
 
@@ -45,6 +47,9 @@ class WebResponse {
 
   // The decoded image of a texture GET that succeeded; null otherwise.
   std::unique_ptr<Sprite> texture;
+  // The opened archive of a bundle GET that succeeded; empty otherwise. It
+  // stays open after the action, like any bundle, until it is unloaded.
+  Ref<AssetBundle> assetBundle;
 
  private:
   friend class WebRequestUtility;
