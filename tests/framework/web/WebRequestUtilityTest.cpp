@@ -223,7 +223,9 @@ TEST_F(WebFixture, ActionsMayStartAndCancelRequests) {
 }
 
 TEST_F(WebFixture, DisablingTheUtilityDropsRequestsWithoutCallingBack) {
-  LoopbackWebServer server([](const ServedRequest&) { return ServedReply::With(ServedReply::Answer::Held); });
+  LoopbackWebServer server([](const ServedRequest& request) {
+    return request.target == "/dropped" ? ServedReply::With(ServedReply::Answer::Held) : Echo(request);
+  });
   const QV::WebRequestHandle handle = web().Get(server.Url("/dropped"), Record("dropped"));
   ASSERT_TRUE(PollUntilRequests(server, 1));
   web().gameObject().SetActive(false);
@@ -231,8 +233,10 @@ TEST_F(WebFixture, DisablingTheUtilityDropsRequestsWithoutCallingBack) {
   EXPECT_FALSE(handle.keepWaiting());
   web().gameObject().SetActive(true);
   server.Release("/dropped");
-  RunForReal(100ms);
-  EXPECT_TRUE(seen_.empty());
+  web().Get(server.Url("/after"), Record("after"));
+  ASSERT_TRUE(RunUntilCalls(1));
+  RunForReal(50ms);
+  EXPECT_EQ(Tags(), std::vector<std::string>{"after"});
 }
 
 // --- Bad input -----------------------------------------------------------------
