@@ -72,16 +72,17 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
   return *this;
 }
 
-void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
   if (!WebTransfer::IsToken(name) || !IsHeaderValue(value)) {
     Console::Error("WebRequest: refused the header \"" + std::string(name) + "\" of " +
                    transfer_->url + ": it would break the request");
-    return;
+    return false;
   }
   auto& headers = transfer_->requestHeaders;
   std::erase_if(headers,
                 [&](const WebHeader& header) { return EqualsIgnoreCase(header.name, name); });
   headers.push_back({std::string(name), std::string(value)});
+  return true;
 }
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
@@ -94,6 +95,10 @@ void WebRequest::SetTimeout(std::chrono::milliseconds timeout) {
 }
 
 std::chrono::milliseconds WebRequest::timeout() const { return transfer_->timeout; }
+
+void WebRequest::SetMaxReplyBytes(std::size_t bytes) { transfer_->maxReplyBytes = bytes; }
+
+std::size_t WebRequest::maxReplyBytes() const { return transfer_->maxReplyBytes; }
 
 void WebRequest::Send() {
   if (transfer_->stage != WebTransfer::Stage::Created) {
@@ -151,6 +156,16 @@ std::span<const std::uint8_t> WebRequest::data() const {
 }
 
 const std::string& WebRequest::text() const { return transfer_->data; }
+
+std::optional<std::chrono::steady_clock::time_point> WebRequest::sentAt() const {
+  return transfer_->sentAt;
+}
+
+std::optional<std::chrono::steady_clock::time_point> WebRequest::receivedAt() const {
+  return transfer_->receivedAt;
+}
+
+std::uint64_t WebRequest::completionOrder() const { return transfer_->completionOrder; }
 
 const std::string& WebRequest::url() const { return transfer_->url; }
 

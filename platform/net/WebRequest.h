@@ -51,12 +51,17 @@ class WebRequest {
   WebRequest& operator=(WebRequest&&) noexcept;
 
   // Sets a request header, replacing one of the same name (any case). A name
-  // or value that would break the header block is refused with an error.
-  void SetRequestHeader(std::string_view name, std::string_view value);
+  // or value that would break the header block is refused with an error and
+  // false.
+  bool SetRequestHeader(std::string_view name, std::string_view value);
   [[nodiscard]] std::optional<std::string> GetRequestHeader(std::string_view name) const;
   // Longest time the whole transfer may take; zero means no limit.
   void SetTimeout(std::chrono::milliseconds timeout);
   [[nodiscard]] std::chrono::milliseconds timeout() const;
+  // Largest reply body kept, in bytes; a longer one ends the request as a
+  // DataProcessingError. Zero means no limit.
+  void SetMaxReplyBytes(std::size_t bytes);
+  [[nodiscard]] std::size_t maxReplyBytes() const;
 
   // Starts the transfer on the frame's request queue; main thread. A request
   // is sent once: sending again reports an error and changes nothing.
@@ -82,6 +87,17 @@ class WebRequest {
   [[nodiscard]] const std::vector<WebHeader>& GetResponseHeaders() const;
   [[nodiscard]] std::span<const std::uint8_t> data() const;
   [[nodiscard]] const std::string& text() const;
+
+  // When the final request went out to the server (its connection ready) and
+  // when the first byte of the final reply came in, on the monotonic clock;
+  // empty when there was no such moment (a local file, a failed connect).
+  // Polled requests see the reply when the frame polls, not sooner.
+  [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> sentAt() const;
+  [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> receivedAt() const;
+  // The place of this request among every request of the process that has
+  // finished: 1 for the first, then 2, ...; 0 while it is not done. Requests
+  // finished in one poll are numbered in the order they finished.
+  [[nodiscard]] std::uint64_t completionOrder() const;
 
   [[nodiscard]] const std::string& url() const;
   [[nodiscard]] const std::string& method() const;

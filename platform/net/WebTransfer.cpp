@@ -1,6 +1,7 @@
 #include "platform/net/WebTransfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,10 @@ bool SetMethod(CURL* easy, const WebTransfer& transfer) {
   return curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                           static_cast<curl_off_t>(transfer.body.size())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data()) == CURLE_OK;
+}
+
+std::string TooLarge(std::size_t maxBytes) {
+  return "the reply is larger than " + std::to_string(maxBytes) + " bytes";
 }
 
 }  // namespace
@@ -102,6 +107,10 @@ CURL* WebTransfer::Prepare() {
       curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(maxReplyBytes)) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &WebTransfer::OnRequestReady) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList) == CURLE_OK &&
       SetMethod(easy, *this);
   if (!ready) {
@@ -114,7 +123,13 @@ CURL* WebTransfer::Prepare() {
 
 void WebTransfer::Finish(CURLcode code) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
-  if (code == CURLE_WRITE_ERROR) {
+  if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && replyTooLarge)) {
+    data.clear();
+    Fail(WebRequest::Result::DataProcessingError, TooLarge(maxReplyBytes));
+  } else if (code == CURLE_OPERATION_TIMEDOUT && timeout.count() > 0) {
+    Fail(WebRequest::Result::ConnectionError,
+         "Request timed out after " + std::to_string(timeout.count()) + " ms");
+  } else if (code == CURLE_WRITE_ERROR) {
     Fail(WebRequest::Result::DataProcessingError, "the reply could not be stored");
   } else if (code != CURLE_OK) {
     Fail(WebRequest::Result::ConnectionError,
@@ -124,7 +139,7 @@ void WebTransfer::Finish(CURLcode code) {
          statusLine.empty() ? "HTTP status " + std::to_string(responseCode) : statusLine);
   } else {
     result = WebRequest::Result::Success;
-    stage = Stage::Done;
+    MarkDone();
   }
   Release();
 }
@@ -133,6 +148,10 @@ void WebTransfer::FinishLocalFile() {
   std::error_code failure;
   if (std::filesystem::is_directory(url, failure)) {
     Fail(WebRequest::Result::ConnectionError, "cannot read " + url + ": it is a folder");
+    return;
+  }
+  if (maxReplyBytes > 0 && std::filesystem::file_size(url, failure) > maxReplyBytes && !failure) {
+    Fail(WebRequest::Result::DataProcessingError, TooLarge(maxReplyBytes));
     return;
   }
   std::ifstream in(url, std::ios::binary);
@@ -147,13 +166,19 @@ void WebTransfer::FinishLocalFile() {
     return;
   }
   result = WebRequest::Result::Success;
-  stage = Stage::Done;
+  MarkDone();
 }
 
 void WebTransfer::Fail(WebRequest::Result failure, std::string message) {
   result = failure;
   error = std::move(message);
+  MarkDone();
+}
+
+void WebTransfer::MarkDone() {
+  static std::atomic<std::uint64_t> finished{0};
   stage = Stage::Done;
+  completionOrder = finished.fetch_add(1) + 1;
 }
 
 void WebTransfer::Release() {
@@ -165,9 +190,15 @@ void WebTransfer::Release() {
 
 std::size_t WebTransfer::OnBody(char* bytes, std::size_t size, std::size_t count, void* self) {
   // Nothing may be thrown through libcurl; a short count ends the transfer.
+  auto& transfer = *static_cast<WebTransfer*>(self);
+  const std::size_t length = size * count;
+  if (transfer.maxReplyBytes > 0 && transfer.data.size() + length > transfer.maxReplyBytes) {
+    transfer.replyTooLarge = true;
+    return 0;
+  }
   try {
-    static_cast<WebTransfer*>(self)->data.append(bytes, size * count);
-    return size * count;
+    transfer.data.append(bytes, length);
+    return length;
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -179,6 +210,7 @@ std::size_t WebTransfer::OnHeader(char* bytes, std::size_t size, std::size_t cou
   try {
     if (line.starts_with("HTTP/")) {
       // A new reply (after a redirect or an interim 1xx) replaces the last one.
+      transfer.receivedAt = std::chrono::steady_clock::now();
       transfer.statusLine = std::string(Trim(line));
       transfer.responseHeaders.clear();
     } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
@@ -189,4 +221,11 @@ std::size_t WebTransfer::OnHeader(char* bytes, std::size_t size, std::size_t cou
   } catch (const std::bad_alloc&) {
     return 0;
   }
+}
+
+int WebTransfer::OnRequestReady(void* self, char*, char*, int, int) {
+  // Called for each request libcurl is about to send, redirects included: the
+  // last one is the final request.
+  static_cast<WebTransfer*>(self)->sentAt = std::chrono::steady_clock::now();
+  return CURL_PREREQFUNC_OK;
 }

@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +37,22 @@ struct WebTransfer {
   // Reads the local file as the reply.
   void FinishLocalFile();
   void Fail(WebRequest::Result failure, std::string message);
+  // Ends the transfer: it is done, numbered among finished transfers.
+  void MarkDone();
   // Frees the libcurl handle and header list, if any.
   void Release();
 
   // Callbacks libcurl feeds the reply through.
   static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
   static std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* self);
+  static int OnRequestReady(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
 
   std::string method;
   std::string url;
   std::string body;
   std::vector<WebHeader> requestHeaders;
   std::chrono::milliseconds timeout{0};
+  std::size_t maxReplyBytes = 0;  // 0: no limit
 
   Stage stage = Stage::Created;
   WebRequest::Result result = WebRequest::Result::InProgress;
@@ -55,6 +61,10 @@ struct WebTransfer {
   std::vector<WebHeader> responseHeaders;
   std::string data;
   std::string error;
+  bool replyTooLarge = false;
+  std::optional<std::chrono::steady_clock::time_point> sentAt;
+  std::optional<std::chrono::steady_clock::time_point> receivedAt;
+  std::uint64_t completionOrder = 0;
 
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
