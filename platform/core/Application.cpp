@@ -21,13 +21,13 @@ std::filesystem::path& StreamingPath() {
   return path;
 }
 
-// The folder of the running program. argv[0] of a program started from PATH
-// is a bare name: the kernel knows better.
+// The folder of a program. argv[0] of a program started from PATH is a bare
+// name: then the kernel knows where it is.
 std::filesystem::path ProgramFolder(const std::filesystem::path& executable) {
   std::error_code error;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) program = std::filesystem::weakly_canonical(executable, error);
-  return program.parent_path();
+  if (!executable.has_parent_path())
+    if (auto program = std::filesystem::read_symlink("/proc/self/exe", error); !error) return program.parent_path();
+  return std::filesystem::weakly_canonical(executable, error).parent_path();
 }
 
 }  // namespace
