@@ -7,6 +7,8 @@
 //   BM_ResourcesWarm: the resource system is up and the archives are in the
 //     data folder; the 200 paths are loaded from their archives (opened
 //     afresh) until done, then given back.
+//   BM_ResourcesWarmCached: the 200 paths are loaded already; each load joins
+//     its done handle.
 //   BM_PlainFileReads: the same 200 asset files read whole with std::ifstream.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/resources/AssetBundleManager.h"
@@ -108,20 +111,25 @@ struct Started {
     runtime.reset();
   }
   // Loads every path and steps frames until every handle is done.
-  std::vector<TextAsset*> LoadAll() const {
+  std::vector<TextAsset*> LoadAll() {
     std::vector<QV::Async*> handles;
     handles.reserve(kAssets);
     for (int i = 0; i < kAssets; ++i) handles.push_back(&QV::ResourceManager::Instance().Load<TextAsset>(LogicalPath(i)));
     for (bool done = false; !done;) {
       done = true;
       for (const QV::Async* handle : handles) done = done && handle->isDone();
-      if (!done) runtime->Step();
+      if (!done) {
+        runtime->Step();
+        ++frames;
+        std::this_thread::yield();  // the archives open on worker threads
+      }
     }
     std::vector<TextAsset*> assets;
     for (const QV::Async* handle : handles) assets.push_back(dynamic_cast<TextAsset*>(handle->_Current.Get()));
     return assets;
   }
   std::unique_ptr<Runtime> runtime;
+  std::int64_t frames = 0;  // frames the loads took
 };
 
 void BM_ResourcesCold(benchmark::State& state) {
@@ -147,13 +155,35 @@ void BM_ResourcesWarm(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<TextAsset*> assets = started.LoadAll();
     benchmark::DoNotOptimize(assets.data());
+    if (assets.front() == nullptr) state.SkipWithError("an asset did not load");
+    state.PauseTiming();
+    for (TextAsset* asset : assets) QV::ResourceManager::Instance().Unload(asset);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kAssets);
+  state.counters["frames"] = benchmark::Counter(double(started.frames) / double(state.iterations()));
+}
+BENCHMARK(BM_ResourcesWarm)->Unit(benchmark::kMillisecond);
+
+// Every path already loaded: each load joins its done handle (one more user).
+void BM_ResourcesWarmCached(benchmark::State& state) {
+  Console::SetStandardOutput(false);
+  const fs::path data = TheContent().root / "W-cached";
+  fs::create_directories(data);
+  Started started(data);
+  const std::vector<TextAsset*> assets = started.LoadAll();
+  for (auto _ : state) {
+    for (int i = 0; i < kAssets; ++i) {
+      QV::Async& handle = QV::ResourceManager::Instance().Load<TextAsset>(LogicalPath(i));
+      benchmark::DoNotOptimize(handle._Current.Get());
+    }
     state.PauseTiming();
     for (TextAsset* asset : assets) QV::ResourceManager::Instance().Unload(asset);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kAssets);
 }
-BENCHMARK(BM_ResourcesWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourcesWarmCached)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFileReads(benchmark::State& state) {
   const std::vector<fs::path>& files = TheContent().looseFiles;
