@@ -65,9 +65,10 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::Process() {
   if (auto* canvases = runtime_.FindService<CanvasSystem>()) canvases->UpdateLayout();
   // Until the first pointer event the pointer is nowhere.
-  if (!runtime_.FindService<InputService>()) return;
-  const Vector3 mouse = Input::mousePosition();
-  const Vector2 position{mouse.x, mouse.y};
+  const InputService* input = runtime_.FindService<InputService>();
+  if (!input) return;
+  const InputService::State& state = input->state();
+  const Vector2 position = state.position;
   pointer_.delta = tracking_ ? position - pointer_.position : Vector2::zero;
   pointer_.position = position;
   tracking_ = true;
@@ -77,9 +78,9 @@ void EventSystem::Process() {
   const Ref<GameObject> over = pointer_.pointerCurrentRaycast.gameObject;
 
   UpdateHover(over.Get());
-  if (Input::GetMouseButtonDown(0)) Press(over);
-  if (Input::GetMouseButtonUp(0)) Release(over);
-  if (Input::GetMouseButton(0)) Drag();
+  if (state.buttonDown[0]) Press(over);
+  if (state.buttonUp[0]) Release(over);
+  if (state.button[0]) Drag();
 }
 
 void EventSystem::UpdateHover(GameObject* over) {
