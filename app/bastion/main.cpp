@@ -10,6 +10,7 @@
 
 #include "app/bastion/CommandLine.h"
 #include "framework/app/EngineFrame.h"
+#include "framework/audio/SfxManager.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
 #include "platform/audio/AudioService.h"
@@ -92,6 +93,7 @@ int Run(const CommandLine& line, const char* executable) {
   }
   SceneManager::LoadScene(line.scene);
   GameModules::Start();
+  SfxManager::Instance().Init();
   bool windowFailed = false;
   const std::unique_ptr<WindowHost> window = OpenWindow(runtime, line, windowFailed);
   if (windowFailed) return 1;

@@ -17,7 +17,10 @@ PLATFORM_COMPONENT(GameSound, Behaviour, FIELD(fightClip), FIELD(clickClip), FIE
 
 bool GameSound::Muted() { return Prefs::GetInt(kMutedKey, 0) == 1; }
 
-void GameSound::Start() {
+bool GameSound::ResourcesReady() { return !QV::ResourceManager::Instance().resourcePathInfo.pathCaches.empty(); }
+
+void GameSound::Begin() {
+  ready_ = true;
   instance_ = this;
   if (!fightSource) {
     PlayerManager* director = PlayerManager::_Instantiate.Get();
@@ -39,6 +42,10 @@ void GameSound::OnFightClip(AudioClip* clip) {
 }
 
 void GameSound::Update() {
+  if (!ready_) {
+    if (ResourcesReady()) Begin();
+    return;
+  }
   if (Muted() != muted_) Apply(!muted_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// GameSound: what the game lets the player hear. From its first frame it
-// plays the background music on the Backgroud channel and puts the fight
+// GameSound: what the game lets the player hear. Once the resource system is
+// ready (its path list is read; until then the game stays silent) it plays
+// the background music on the Backgroud channel and puts the fight
 // clip on the director's attacksource (which plays while warriors and
 // enemies fight); every button click plays the click on the UI channel, and
 // the battle calls in for the win and lose stings, gate crossings and trap
@@ -45,11 +46,13 @@ class GameSound : public Behaviour {
   // Whether the setting mutes the game's sound.
   [[nodiscard]] static bool Muted();
 
-  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
+  [[nodiscard]] static bool ResourcesReady();
+  // Starts the sound once the resources are ready.
+  void Begin();
   void Apply(bool muted);
   // A sound on a normal channel, unless the last cue of its kind was less than kCueGap ago.
   void Cue(const std::string& clip, float& lastCue);
@@ -57,6 +60,7 @@ class GameSound : public Behaviour {
 
   static inline Ref<GameSound> instance_;
   Ref<AudioClip> fightClip_;
+  bool ready_ = false;
   bool muted_ = false;
   float lastGate_ = -kCueGap;
   float lastTrap_ = -kCueGap;
