@@ -143,7 +143,9 @@ TEST_F(AudioBadClipTest, MissingAndDamagedClipsPlayAsSilenceWithOneReportEach) {
   EXPECT_TRUE(audio.audioDict.at("Broken").missing);
   EXPECT_TRUE(Played().empty());
   EXPECT_EQ(Errors("Audio/Nowhere"), 1) << "a missing clip is reported once, however often it is played";
-  EXPECT_EQ(Errors("cannot decode"), 1) << "and so is a damaged one";
+  // A damaged one once too: the decoder says what is wrong, the resource system which path failed.
+  EXPECT_EQ(Errors("cannot decode audio/Broken.wav"), 1);
+  EXPECT_EQ(Errors("Broken"), 2);
 
   // Every normal channel is free again, and a missing clip's temporary channel goes at once.
   runtime->Step();
