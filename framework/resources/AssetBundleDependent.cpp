@@ -2,6 +2,7 @@
 
 #include "framework/resources/ResourcePathConfig.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/AssetDatabase.h"
 
 namespace QV {
 
@@ -14,8 +15,10 @@ void AssetBundleDependent::Init() {
   bundle->Unload(false);
 }
 
-// The manifest belongs to the runtime's assets, which outlive this table.
-void AssetBundleDependent::UnInit() { manifest.Reset(); }
+void AssetBundleDependent::UnInit() {
+  if (AssetBundleManifest* loaded = manifest.Get()) AssetDatabase::Release(*loaded);
+  manifest.Reset();
+}
 
 std::vector<std::string> AssetBundleDependent::GetDependent(std::string_view bundleName) {
   if (!manifest) Init();

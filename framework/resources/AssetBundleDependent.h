@@ -22,7 +22,7 @@ class AssetBundleDependent {
   // keeping it. A missing or damaged archive leaves no manifest (the bundle
   // layer reports it).
   void Init();
-  // Forgets the manifest.
+  // Destroys the manifest and forgets it.
   void UnInit();
   // Every archive bundleName depends on, directly or indirectly, each after
   // the ones it depends on; reads the manifest first when there is none.

@@ -137,6 +137,7 @@ Routine ResourceUnzip::_ReadStreamingAssetFileList(std::vector<std::string> loca
 Routine ResourceUnzip::_StreamingAbCopyToLocal(ResourceAbMap dict) {
   const std::string& listPath = ResourcePathConfig::LOCAL_FILELIST_TXT_PATH();
   Log::Debug(listPath);
+  PathUtils::MakeSureDirectoryExist(std::filesystem::path(listPath).parent_path().generic_string());
   std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
   if (!list) Log::Error("can't write the file list " + listPath);
   const std::string sourceBase = ResourcePathConfig::WWW_STREAMING_ASSET_PATH() + Platform() + "/" + Platform() + "/";

@@ -1,5 +1,6 @@
 #include "platform/assets/AssetBundleManifest.h"
 
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,10 @@ std::unique_ptr<Object> LoadManifestAsset(std::span<const std::uint8_t> bytes, c
   return true;
 }();
 
+// Chains of dependencies longer than this are refused: the walk below is
+// recursive, and a hostile manifest must not exhaust the stack.
+constexpr std::size_t kMaxChain = 512;
+
 // Depth first, dependencies before dependants. `path` holds the archives being
 // visited, so meeting one of them again is a cycle, which it describes.
 bool Visit(const AssetBundleManifest::Graph& graph, const std::string& bundle, std::vector<std::string>& path,
@@ -29,6 +34,10 @@ bool Visit(const AssetBundleManifest::Graph& graph, const std::string& bundle, s
     if (path[i] != bundle) continue;
     for (std::size_t j = i; j < path.size(); ++j) cycle += path[j] + " -> ";
     cycle += bundle;
+    return false;
+  }
+  if (path.size() >= kMaxChain) {
+    cycle = "(or a chain of more than " + std::to_string(kMaxChain) + " archives) through " + bundle;
     return false;
   }
   path.push_back(bundle);

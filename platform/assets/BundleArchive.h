@@ -3,6 +3,7 @@
 // when opened: every entry name is safe and every entry reads back with its
 // CRC-32, and the index names only entries that exist. After Open it is only
 // read; Open may run on any thread, the rest on the thread that owns it.
+// Open is the parser of outside bytes and needs no runtime: fuzz targets call it.
 
 #include <cstdint>
 #include <memory>

@@ -43,12 +43,15 @@ BundleRegistry::~BundleRegistry() {
 
 std::unique_ptr<BundleArchive> BundleRegistry::OpenFile(const std::filesystem::path& file, std::uint64_t offset,
                                                         std::string& error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
+  std::error_code status;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, status)) in.open(file, std::ios::binary | std::ios::ate);
+  const std::streamoff end = in ? std::streamoff(in.tellg()) : -1;
+  if (end < 0) {
     error = "no such file or it cannot be read";
     return nullptr;
   }
-  const std::uint64_t size = std::uint64_t(in.tellg());
+  const auto size = std::uint64_t(end);
   if (size <= offset) {
     error = "the file has " + std::to_string(size) + " bytes, none after the offset " + std::to_string(offset);
     return nullptr;

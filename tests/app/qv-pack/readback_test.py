@@ -158,6 +158,9 @@ def main():
                        "dependency cycle between archives: a.ab -> b.ab -> a.ab")
         expect_failure(qv_pack, tmp, "escape", lambda r: None,
                        with_rules("a", [{"files": "../content/ui/Marker.object.json", "path": "UI/Up"}]), "refused files")
+        evil_name = json.loads(json.dumps(MAP))
+        evil_name["bundles"][2]["name"] = "../b"
+        expect_failure(qv_pack, tmp, "archivename", lambda r: None, evil_name, 'bundle "../b": not a usable archive name')
         expect_failure(qv_pack, tmp, "dangling",
                        lambda r: write(r, "ui/Marker.object.json", '{"name": "M", "x": "asset:ui/None.png"}'),
                        MAP, 'refers to the missing file "ui/None.png"')

@@ -115,8 +115,10 @@ TEST_F(AssetBundleManagerTest, DependenciesReadTheManifestOnFirstUse) {
   EXPECT_EQ(table.GetDependent("t.ab"), (std::vector<std::string>{"b.ab", "a.ab"}));
   EXPECT_TRUE(table.manifest);
   EXPECT_EQ(OpenBundles(), 0u) << "the manifest archive is closed, its manifest kept";
+  const Ref<AssetBundleManifest> manifest = table.manifest;
   table.UnInit();
   EXPECT_FALSE(table.manifest);
+  EXPECT_FALSE(manifest) << "destroyed";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Resources and scenes loaded by logical path through the resource manager.
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,13 @@ TEST_F(ResourceManagerTest, FailedLoadsCompleteWithNothingAfterTheirMessage) {
   EXPECT_EQ(LoadAndWait<GameObject>("UI/Missing"), nullptr);
   EXPECT_EQ(Errors("[Assetbundle] can't load resoure:UI/Missing"), 1);
   console.Clear();
+  // An archive where the hostile entry points: followed, it would load.
+  const std::vector<std::uint8_t> outside = BundleBytes("outside.ab", {{"ui/Bag.object.json", Template("Bag")}});
+  std::ofstream(Root() / "outside.ab", std::ios::binary)
+      .write(reinterpret_cast<const char*>(outside.data()), std::streamsize(outside.size()));
+  const std::vector<std::string> before = Tree();
   EXPECT_EQ(LoadAndWait<GameObject>("Hostile/Archive"), nullptr);
+  EXPECT_EQ(Tree(), before) << "nothing written";
   EXPECT_EQ(LoadAndWait<GameObject>("Hostile/Asset"), nullptr);
   EXPECT_EQ(Errors("refused"), 2);
   bool called = false;

@@ -15,8 +15,6 @@
 #include "framework/audio/Audio.h"
 #include "framework/audio/SfxUtility.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/ResourceManager.h"
-#include "framework/resources/ResourcePathConfig.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
 #include "game/ui/GameSound.h"
@@ -29,26 +27,16 @@ namespace {
 
 class GameSoundTest : public GameSceneFixture {
  protected:
-  GameSoundTest() {
-    Application::SetPersistentDataPath(data.path() / "W");
-    Application::SetStreamingAssetsPath(std::filesystem::path(BASTION_BINARY_DIR) / "app" / "bastion" / "packaged");
-    QV::ResourcePathConfig::Reset();
-  }
   ~GameSoundTest() override {
     Audio::Destroy();
     SfxUtility::Destroy();
-    QV::ResourceManager::Destroy();
     QV::AssetBundleManager::Destroy();
     runtime->Step();
-    runtime.reset();
-    Application::SetStreamingAssetsPath({});
-    QV::ResourcePathConfig::Reset();
   }
 
-  // Runs frames (giving the archive threads a moment each) until done, within bounds.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < maxFrames && !done() && std::chrono::steady_clock::now() < deadline; ++frame) {
+  // Runs at most maxFrames frames (giving the archive threads a moment each) until done.
+  bool StepFrames(const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
       runtime->Step();
       if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -56,9 +44,7 @@ class GameSoundTest : public GameSceneFixture {
   }
   // Starts the resources as the game does, then the game scene and its modules.
   void StartGame() {
-    bool ready = false;
-    QV::ResourceManager::Instance().Init([&ready] { ready = true; }, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return ready; })) << "the packaged folder is built next to the game";
+    ASSERT_TRUE(StartResources()) << "the packaged folder is built next to the game";
     ASSERT_TRUE(Load("Game"));
     GameModules::Start();
     autoplay = std::make_unique<Autoplay>(*runtime);
@@ -67,11 +53,11 @@ class GameSoundTest : public GameSceneFixture {
   void PlayLevel() {
     ASSERT_TRUE(autoplay->PressPlay()) << autoplay->error();
     // The click's clip loads in a frame or two; give it time before counting.
-    StepUntil([] { return Heard("Click") > 0; }, kLoadFrames);
+    StepFrames([] { return Heard("Click") > 0; }, kLoadFrames);
     clicksAfterPlay = Heard("Click");
     ASSERT_TRUE(autoplay->DrawPath()) << autoplay->error();
     ASSERT_TRUE(autoplay->PlayToEnd()) << autoplay->error();
-    StepUntil([] { return Heard("Win") + Heard("Lose") > 0; }, kLoadFrames);
+    StepFrames([] { return Heard("Win") + Heard("Lose") > 0; }, kLoadFrames);
   }
   // How often a clip reached the mixer.
   [[nodiscard]] static int Heard(const std::string& clip) {

@@ -36,7 +36,11 @@ TEST_F(BundleTest, ManifestsWithCyclesOrUnknownArchivesDoNotLoad) {
   EXPECT_EQ(Errors("unknown archive \"x.ab\""), 1);
   EXPECT_EQ(AssetBundleManifest::Parse(R"({"bundles": [{"name": "a.ab"}]})", "m"), nullptr);
   EXPECT_EQ(AssetBundleManifest::Parse("{not json", "m"), nullptr);
-  EXPECT_EQ(Errors(), 5);
+  AssetBundleManifest::Graph chain;
+  for (int i = 0; i < 2000; ++i) chain["b" + std::to_string(i) + ".ab"] = {"b" + std::to_string(i + 1) + ".ab"};
+  chain["b2000.ab"] = {};
+  EXPECT_EQ(AssetBundleManifest::Create(chain, "m"), nullptr) << "too deep to walk safely";
+  EXPECT_EQ(Errors(), 6);
 }
 
 }  // namespace

@@ -6,17 +6,53 @@
 #include <thread>
 
 #include "BundleFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/DataAsset.h"
+#include "tests/platform/audio/WavBuilder.h"
 #include "platform/assets/AssetBundleCreateRequest.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
 namespace {
 
+struct BundledTuning : DataAsset {
+  int waves = 0;
+  Ref<GameObject> marker;
+};
+
+}  // namespace
+
+PLATFORM_CLASS(BundledTuning, "AssetBundleTest.Tuning", DataAsset, FIELD(waves), FIELD(marker))
+
+namespace {
+
 using Names = std::vector<std::string>;
+
+TEST_F(BundleTest, SoundClipsAndDataAssetsLoadFromBundlesToo) {
+  WavBuilder wav;
+  for (int i = 0; i < 800; ++i) wav.Add16(std::int16_t(i));
+  WriteUiBundle();
+  const auto file = WriteBundle("more.ab", {{"audio/Shoot.wav", wav.Bytes()},
+                                            {"tuning/Waves.asset.json", Bytes(R"({"class": "AssetBundleTest.Tuning",
+                                               "waves": 7, "marker": "asset:ui/Marker.object.json"})")}});
+  Ref<AssetBundle> ui = AssetBundle::LoadFromFile(data.path() / "ui.ab", 16);
+  Ref<AssetBundle> more = AssetBundle::LoadFromFile(file, 16);
+  auto* clip = more->LoadAsset<AudioClip>("Shoot");
+  auto* tuning = more->LoadAsset<BundledTuning>("Waves");
+  ASSERT_TRUE(clip && tuning) << ErrorTexts();
+  EXPECT_EQ(clip->name(), "Shoot");
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  EXPECT_EQ(tuning->waves, 7);
+  EXPECT_EQ(tuning->marker.Get(), ui->LoadAsset<GameObject>("Marker")) << "a reference into another bundle";
+}
 
 TEST_F(BundleTest, LoadsNamedAssetsOfEveryKindOnceEach) {
   Ref<AssetBundle> bundle = AssetBundle::LoadFromFile(WriteUiBundle(), BundleFormat::kPrefixSize);
@@ -76,6 +112,35 @@ TEST_F(BundleTest, OpensAsynchronouslyAndCompletesOnTheMainThreadAtAFrameStart) 
   EXPECT_EQ(calls, 1) << "completed once";
 }
 
+struct BundleWaiter : Behaviour {
+  std::filesystem::path file;
+  Ref<AssetBundle> bundle;
+  int resumedAtFrame = -1;
+  Routine Open() {
+    Ref<AssetBundleCreateRequest> request = AssetBundle::LoadFromFileAsync(file, BundleFormat::kPrefixSize);
+    co_await request;
+    bundle = request->assetBundle();
+    resumedAtFrame = Time::frameCount;
+  }
+};
+
+TEST_F(BundleTest, ARoutineWaitsForAnOpeningAndResumesInTheFrameItCompletes) {
+  GameObject& host = GameObject::Create("Host");
+  auto& waiter = host.AddComponent<BundleWaiter>();
+  waiter.file = WriteUiBundle();
+  waiter.StartRoutine(waiter.Open());
+  int completedAt = -1;
+  for (int frame = 0; frame < 5000 && waiter.resumedAtFrame < 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runtime->Step();
+    for (const Ref<AssetBundle>& open : AssetBundle::GetAllLoadedAssetBundles())
+      if (open && completedAt < 0) completedAt = Time::frameCount;
+  }
+  ASSERT_TRUE(waiter.bundle);
+  EXPECT_EQ(waiter.resumedAtFrame, completedAt);
+  EXPECT_EQ(Errors(), 0);
+}
+
 struct Damage {
   const char* name;
   // Turns a good archive file's bytes into the damaged ones.
@@ -116,10 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"Garbage", [](auto& b) { b.assign(300, 0x50); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BundleTest, AMissingFileGivesOneError) {
+TEST_F(BundleTest, AMissingFileOrAFolderGivesOneError) {
   EXPECT_FALSE(AssetBundle::LoadFromFile(data.path() / "none.ab", 16));
   EXPECT_EQ(Errors("none.ab"), 1);
-  EXPECT_EQ(Errors(), 1);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(data.path(), 0));
+  EXPECT_EQ(Errors(), 2);
 }
 
 TEST_F(BundleTest, UnloadKeepsOrDestroysWhatWasLoaded) {
