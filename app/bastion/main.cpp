@@ -97,6 +97,20 @@ bool StartResources(Runtime& runtime, WindowHost* window) {
   return StepUntil(runtime, window, [&ready] { return ready; });
 }
 
+// The game's own run, until it quits or --frames frames have run.
+int RunFrames(Runtime& runtime, const CommandLine& line, WindowHost* window) {
+  // In a window the game runs until it quits; a screenshot ends the run.
+  const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
+  const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;
+  int frame = 0;
+  for (; frame < frames && !runtime.quitRequested(); ++frame)
+    runtime.Step(window ? window->NextStep() : runtime.options().fixedStep);
+  runtime.Quit();
+  if (window && !window->ScreenshotDone()) return 1;
+  Console::Info("bastion: ran " + std::to_string(frame) + " frames of the scene \"" + line.scene + "\"");
+  return 0;
+}
+
 int Run(const CommandLine& line, const char* executable) {
   Application::SetDataPath(line.assets.empty() ? Application::FindAssets(executable) : line.assets);
   Application::SetPersistentDataPath(line.dataDir.empty() ? Application::DefaultPersistentDataPath() : line.dataDir);
@@ -131,19 +145,11 @@ int Run(const CommandLine& line, const char* executable) {
   SfxManager::Instance().Init();
   GameResources::Apply();
   if (!line.screenshot.empty()) window = OpenWindow(runtime, line, windowFailed);
-  if (windowFailed) return 1;
-  if (!StepUntil(runtime, window.get(), [] { return GameResources::ready(); })) return 0;
-  if (line.autoplay) return RunAutoplay(runtime, line, window.get());
-  // In a window the game runs until it quits; a screenshot ends the run.
-  const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
-  const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;
-  int frame = 0;
-  for (; frame < frames && !runtime.quitRequested(); ++frame)
-    runtime.Step(window ? window->NextStep() : options.fixedStep);
-  runtime.Quit();
-  if (window && !window->ScreenshotDone()) return 1;
-  Console::Info("bastion: ran " + std::to_string(frame) + " frames of the scene \"" + line.scene + "\"");
-  return 0;
+  int status = windowFailed ? 1 : 0;
+  if (!windowFailed && StepUntil(runtime, window.get(), [] { return GameResources::ready(); }))
+    status = line.autoplay ? RunAutoplay(runtime, line, window.get()) : RunFrames(runtime, line, window.get());
+  GameResources::Release();
+  return status;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/app/GameResources.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/resources/AssetsInterface.h"
 #include "framework/resources/AtlasUtility.h"
@@ -11,12 +12,14 @@
 namespace {
 
 int pending = 0;
+std::vector<std::string> shown;  // sprite paths put on images
 
 void ShowSprite(const char* objectName, const std::string& path) {
   GameObject* holder = GameObject::Find(objectName);
   Image* image = holder ? holder->GetComponent<Image>() : nullptr;
   if (image == nullptr) return;
   ++pending;
+  shown.push_back(path);
   AtlasUtility::SetImage(path, *image, [] { --pending; });
 }
 
@@ -37,3 +40,8 @@ void GameResources::Apply() {
 }
 
 bool GameResources::ready() { return pending == 0; }
+
+void GameResources::Release() {
+  for (const std::string& path : shown) AtlasUtility::FreeImage(path);
+  shown.clear();
+}

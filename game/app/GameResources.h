@@ -11,4 +11,6 @@ class GameResources {
   static void Apply();
   // Whether every load started by Apply has arrived.
   [[nodiscard]] static bool ready();
+  // Gives back the sprites Apply put on the interface (before the run ends).
+  static void Release();
 };

@@ -120,6 +120,20 @@ TEST_F(ResourceUnzipTest, AnInterruptedRunIsResumedByTheNextStart) {
   EXPECT_EQ(Local("ui/hud.ab"), "hud");
 }
 
+TEST_F(ResourceUnzipTest, APartFileLeftByAKilledStartIsReplacedAndNeverTakenForTheTarget) {
+  Package(files);
+  std::filesystem::create_directories(W() / "Android" / "ui");
+  std::ofstream(W() / "Android" / "ui" / "hud.ab.part") << "h";  // killed while writing
+  WriteLocalList(Lines({files[0], files[1]}));                  // ... after the first two were listed
+  std::ofstream(W() / "Android" / "Android") << "manifest";
+  std::ofstream(W() / "Android" / "pathlist.txt") << "a/b x y\n";
+  ASSERT_TRUE(RunCopy());
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(Local("ui/hud.ab"), "hud");
+  EXPECT_FALSE(std::filesystem::exists(W() / "Android" / "ui" / "hud.ab.part"));
+  EXPECT_EQ(LocalList(), Lines(files));
+}
+
 TEST_F(ResourceUnzipTest, AFileWhoseDigestDoesNotMatchIsLeftOutAndCopiedAgainNextTime) {
   Package(files);
   std::ofstream(P() / "Android" / "Android" / "ui" / "hud.ab", std::ios::trunc) << "HUD";  // same size, other md5
