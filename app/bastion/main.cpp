@@ -13,6 +13,7 @@
 
 #include "app/bastion/CommandLine.h"
 #include "framework/app/EngineFrame.h"
+#include "framework/audio/SfxManager.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
@@ -141,6 +142,7 @@ int Run(const CommandLine& line, const char* executable) {
   if (!StartResources(runtime, window.get())) return 0;
   SceneManager::LoadScene(line.scene);
   GameModules::Start();
+  SfxManager::Instance().Init();
   GameResources::Apply();
   if (!line.screenshot.empty()) window = OpenWindow(runtime, line, windowFailed);
   int status = windowFailed ? 1 : 0;

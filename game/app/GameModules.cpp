@@ -2,6 +2,7 @@
 
 #include "framework/app/ModuleBase.h"
 #include "framework/app/ModuleDriver.h"
+#include "game/props/EffectControl.h"
 #include "game/ui/CameraControl.h"
 #include "game/ui/StageControl.h"
 
@@ -17,6 +18,7 @@ void CreateOnce() {
 void GameModules::Start() {
   CreateOnce<CameraControl>();
   CreateOnce<StageControl>();
+  CreateOnce<EffectControl>();
   ModuleDriver::AppInit();
   ModuleDriver::PostFirstEnterScene();
 }

@@ -5,6 +5,7 @@
 #include "game/battle/CoroutineManager.h"
 #include "game/battle/LevelTable.h"
 #include "game/ui/CameraFollow.h"
+#include "game/ui/GameSound.h"
 #include "game/ui/TouchMove.h"
 #include "game/ui/UiIPanel.h"
 #include "game/units/Bastion.h"
@@ -67,6 +68,7 @@ void PlayerManager::GameOver(bool isvictory) {
   Time::timeScale = 0;
   if (UiIPanel) UiIPanel->Gameover(isvictory);
   if (attacksource) attacksource->Stop();
+  GameSound::GameOver(isvictory);
 }
 
 float PlayerManager::GetBastionHp() const {

@@ -5,6 +5,7 @@
 
 #include "game/battle/PlayerManager.h"
 #include "game/units/Enemy.h"
+#include "game/ui/GameSound.h"
 #include "game/units/EnemyManager.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
@@ -44,6 +45,7 @@ void Door::OnTriggerEnter(Collider& other) {
   // lives on (deactivated) until its delayed destroy, but hold it by handle.
   const Ref<Enemy> crossing(entering);
   Apply(entering->transform().position());
+  GameSound::GateCrossed();
   if (crossing) crossing->mTriggerDoor = true;
 }
 

@@ -2,4 +2,4 @@
 
 #include "platform/core/ClassRegistry.h"
 
-PLATFORM_COMPONENT(MapCube, Behaviour, FIELD(_cubeMaterial))
+PLATFORM_COMPONENT(MapCube, Behaviour, FIELD(_cubeMaterial), FIELD(_painted))

@@ -1,5 +1,6 @@
 #include "game/props/Trap.h"
 
+#include "game/ui/GameSound.h"
 #include "game/units/Enemy.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
@@ -12,6 +13,7 @@ void Trap::OnTriggerEnter(Collider& other) {
     Console::Error("trap " + name() + ": \"" + other.name() + "\" is tagged Enemy but has no Enemy component");
     return;
   }
+  GameSound::TrapHit(enemy->transform().position());
   enemy->Damege_atk(&gameObject(), kBlow);
 }
 

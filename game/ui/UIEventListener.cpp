@@ -16,7 +16,11 @@ void UIEventListener::Raise(const UIEventProxy& event) {
   if (event) event(gameObject());
 }
 
-void UIEventListener::OnPointerClick(PointerEventData&) { Raise(OnClick); }
+void UIEventListener::OnPointerClick(PointerEventData&) {
+  const Ref<GameObject> self(gameObject());
+  Raise(OnClick);
+  if (self) Raise(OnAnyClick);
+}
 void UIEventListener::OnPointerEnter(PointerEventData&) { Raise(OnEnter); }
 void UIEventListener::OnPointerExit(PointerEventData&) { Raise(OnExit); }
 void UIEventListener::OnPointerDown(PointerEventData&) { Raise(OnDown); }

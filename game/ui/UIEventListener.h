@@ -22,6 +22,9 @@ class UIEventListener : public Behaviour,
   UIEventProxy OnDown;
   UIEventProxy OnUp;
 
+  // Every click of every listener, after its own OnClick (the game's click sound).
+  static inline UIEventProxy OnAnyClick;
+
   // The listener on gb, added when gb has none.
   static UIEventListener& GET(GameObject& gb);
 

@@ -4,7 +4,11 @@
 SilentAudioDevice::SilentAudioDevice() : mixer_(48000, 2) {}
 
 VoiceId SilentAudioDevice::Play(const AudioSamples& clip, float volume, bool loop) {
-  return mixer_.Play(clip, volume, loop);
+  const VoiceId voice = mixer_.Play(clip, volume, loop);
+  if (voice == kNoVoice) return voice;
+  if (played_.size() == kLogSize) played_.pop_front();
+  played_.push_back({clip.name(), volume, loop});
+  return voice;
 }
 
 void SilentAudioDevice::Stop(VoiceId voice) { mixer_.Stop(voice); }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/SilentAudioDevice.h"
 #include "platform/console/Console.h"
 
 namespace {
@@ -47,6 +48,19 @@ TEST(SilentAudioDeviceTest, LoopingVoicePlaysUntilStopped) {
   EXPECT_FALSE(device->IsPlaying(loop));
   device->Advance(0);
   EXPECT_EQ(device->Play(AudioSamples()), kNoVoice);
+}
+
+TEST(SilentAudioDeviceTest, LogsTheSoundsItStartsUpToItsLimit) {
+  SilentAudioDevice device;
+  device.Play(Tone(0.1f), 0.5f, true);
+  device.Play(AudioSamples());
+  ASSERT_EQ(device.played().size(), 1u) << "an empty sound starts nothing";
+  EXPECT_EQ(device.played().front().clip, "tone");
+  EXPECT_EQ(device.played().front().volume, 0.5f);
+  EXPECT_TRUE(device.played().front().loop);
+  for (std::size_t i = 0; i < SilentAudioDevice::kLogSize; ++i) device.Play(Tone(0.01f));
+  EXPECT_EQ(device.played().size(), SilentAudioDevice::kLogSize);
+  EXPECT_FALSE(device.played().front().loop) << "the oldest went first";
 }
 
 // SDL's dummy driver consumes samples in real time like a sound card.
