@@ -3,7 +3,7 @@
 #include "framework/pools/ObjectPool.h"
 #include "framework/pools/PoolManager.h"
 #include "framework/resources/ResourceManager.h"
-#include "platform/core/Assert.h"
+#include "platform/base/Assert.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Time.h"
 
