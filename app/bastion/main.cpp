@@ -1,6 +1,7 @@
 // bastion: the game. Loads the game scene, starts the game's modules and runs
 // the frame until the game quits or the asked-for number of frames has run;
-// with --autoplay it plays --levels levels itself and prints one line each.
+// with --autoplay it plays --levels levels itself and prints one line each;
+// --record and --replay write and play replays (see ReplaySession).
 
 #include <climits>
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "app/bastion/CommandLine.h"
+#include "app/bastion/ReplaySession.h"
 #include "framework/app/EngineFrame.h"
 #include "game/app/Autoplay.h"
+#include "game/app/PathStrategy.h"
 #include "game/app/GameModules.h"
 #include "platform/audio/AudioService.h"
 #include "platform/console/Console.h"
@@ -29,10 +32,13 @@ constexpr int kDefaultAutoplayLevels = 3;
 // Plays the levels through the interface; 1 when the autoplay got stuck. With
 // --screenshot the run ends when the picture is taken, and succeeds if it was.
 int RunAutoplay(Runtime& runtime, const CommandLine& line, const WindowHost* window) {
-  Autoplay autoplay(runtime);
+  const PathStrategy path(PathStrategy::Parse(line.path).value_or(PathStrategy::Shape::Straight), line.seed.value_or(0));
+  Autoplay autoplay(runtime, path);
   const int levels = line.levels > 0 ? line.levels : kDefaultAutoplayLevels;
-  const bool done = autoplay.Run(levels, [](const Autoplay::LevelResult& result) {
+  const bool done = autoplay.Run(levels, [&line](const Autoplay::LevelResult& result) {
     std::printf("%s\n", Autoplay::Format(result).c_str());
+    // A named path adds the machine-readable row the balance sweep reads.
+    if (!line.path.empty()) std::printf("%s\n", Autoplay::FormatRow(result).c_str());
     std::fflush(stdout);
   });
   const bool quitEarly = runtime.quitRequested();
@@ -68,8 +74,10 @@ std::unique_ptr<WindowHost> OpenWindow(Runtime& runtime, const CommandLine& line
   return host;
 }
 
-int Run(const CommandLine& line, const char* executable) {
+int Run(CommandLine line, const char* executable) {
   Application::SetDataPath(line.assets.empty() ? Application::FindAssets(executable) : line.assets);
+  ReplaySession session;
+  if (!session.Prepare(line)) return 1;
   Application::SetPersistentDataPath(line.dataDir.empty() ? Application::DefaultPersistentDataPath() : line.dataDir);
   std::error_code error;
   std::filesystem::create_directories(Application::persistentDataPath(), error);
@@ -85,6 +93,8 @@ int Run(const CommandLine& line, const char* executable) {
   options.dataFolder = Application::persistentDataPath();
   AudioService::useOutput = !line.headless;  // sound only with a window
   Runtime runtime(options);
+  const ReplaySession::EndGuard endSession{session};
+  session.BeforeScene();
   EngineFrame::Attach(runtime);
   if (!SceneManager::CanLoad(line.scene)) {
     Console::Error("no scene \"" + line.scene + "\" in " + (Application::dataPath() / "scenes").string());
@@ -94,7 +104,8 @@ int Run(const CommandLine& line, const char* executable) {
   GameModules::Start();
   bool windowFailed = false;
   const std::unique_ptr<WindowHost> window = OpenWindow(runtime, line, windowFailed);
-  if (windowFailed) return 1;
+  if (windowFailed || !session.Begin(runtime, line)) return 1;
+  if (session.replaying()) return session.Play(runtime);
   if (line.autoplay) return RunAutoplay(runtime, line, window.get());
   // In a window the game runs until it quits; a screenshot ends the run.
   const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;

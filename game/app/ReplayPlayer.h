@@ -1,0 +1,27 @@
+#pragma once
+// ReplayPlayer: plays a replay's frames on a runtime that was set up as the
+// recorded one was (same seed, content, saved record, scene; see
+// ReplaySetup). Each frame it applies the recorded screen size, hands the
+// recorded input events straight to the input queue and steps with the
+// recorded step. While it plays, live input (a window's) is dropped.
+
+#include "game/app/ReplayFile.h"
+
+class Runtime;
+
+class ReplayPlayer {
+ public:
+  ReplayPlayer(Runtime& runtime, ReplayFile replay);
+  ~ReplayPlayer();
+  ReplayPlayer(const ReplayPlayer&) = delete;
+  ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+  // Runs the next recorded frame; false once every frame has run.
+  bool StepFrame();
+  [[nodiscard]] const ReplayFile& replay() const { return replay_; }
+
+ private:
+  Runtime& runtime_;
+  ReplayFile replay_;
+  std::size_t next_ = 0;
+};
