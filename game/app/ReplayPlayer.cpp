@@ -5,11 +5,25 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/Runtime.h"
 
-ReplayPlayer::ReplayPlayer(Runtime& runtime, ReplayFile replay) : runtime_(runtime), replay_(std::move(replay)) {
+namespace {
+// After a window has pumped its events (and set its own size), before the input is applied.
+constexpr int kScreenOrder = -1500;
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(Runtime& runtime, ReplayFile replay)
+    : runtime_(runtime), replay_(std::move(replay)), width_(replay_.width), height_(replay_.height) {
   runtime_.Service<InputService>().SetInjectionBlocked(true);
+  screenHook_ = runtime_.AddFrameHook(
+      FrameStage::Input,
+      [this](float) {
+        if (width_ > 0 && height_ > 0 && (Screen::width() != width_ || Screen::height() != height_))
+          Screen::SetResolution(width_, height_);
+      },
+      kScreenOrder);
 }
 
 ReplayPlayer::~ReplayPlayer() {
+  runtime_.RemoveFrameHook(screenHook_);
   if (InputService* input = runtime_.FindService<InputService>()) input->SetInjectionBlocked(false);
 }
 
@@ -22,7 +36,11 @@ bool ReplayPlayer::StepFrame() {
     const ReplayFile::Entry& entry = replay_.entries[next_];
     switch (entry.kind) {
       case ReplayFile::Entry::Kind::Step: step = entry.step; break;
-      case ReplayFile::Entry::Kind::Screen: Screen::SetResolution(entry.width, entry.height); break;
+      case ReplayFile::Entry::Kind::Screen:
+        width_ = entry.width;
+        height_ = entry.height;
+        Screen::SetResolution(width_, height_);
+        break;
       case ReplayFile::Entry::Kind::Input: input.Enqueue(entry.event); break;
     }
   }

@@ -3,7 +3,9 @@
 // recorded one was (same seed, content, saved record, scene; see
 // ReplaySetup). Each frame it applies the recorded screen size, hands the
 // recorded input events straight to the input queue and steps with the
-// recorded step. While it plays, live input (a window's) is dropped.
+// recorded step. While it plays, live input (a window's) is dropped, and the
+// screen keeps the recorded size even when a window of another size would set
+// its own (pointer positions are screen pixels, so the size decides what they hit).
 
 #include "game/app/ReplayFile.h"
 
@@ -24,4 +26,6 @@ class ReplayPlayer {
   Runtime& runtime_;
   ReplayFile replay_;
   std::size_t next_ = 0;
+  int width_ = 0, height_ = 0;
+  int screenHook_ = 0;
 };
