@@ -82,7 +82,7 @@ std::optional<BalanceOptions> BalanceOptions::Parse(const std::vector<std::strin
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (i + 1 >= args.size()) {
-      error = arg == "--out" || arg.rfind("-", 0) == 0 ? arg + " needs a value" : "unknown argument \"" + arg + "\"";
+      error = arg.rfind("-", 0) == 0 ? arg + " needs a value" : "unknown argument \"" + arg + "\"";
       return std::nullopt;
     }
     const std::string& value = args[++i];

@@ -81,8 +81,13 @@ int Sweep(const BalanceOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(BalanceOptions::Usage(), stdout);
+    return 0;
+  }
   std::string error;
-  const auto options = BalanceOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options = BalanceOptions::Parse(args, error);
   if (!options) {
     std::fprintf(stderr, "qv-balance: %s\n%s", error.c_str(), BalanceOptions::Usage());
     return 2;
