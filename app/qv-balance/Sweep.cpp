@@ -76,8 +76,9 @@ void Finish(Worker& worker, BalanceResult& result) {
   const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (exitedWell && ParseRow(worker.output, result)) return;
   result.result = "error";
-  result.detail = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                    : "signal " + std::to_string(WTERMSIG(status));
+  result.detail = exitedWell          ? "the game printed no result row"
+                  : WIFEXITED(status) ? "the game ended with exit status " + std::to_string(WEXITSTATUS(status))
+                                      : "the game was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
 }  // namespace

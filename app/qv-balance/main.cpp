@@ -73,7 +73,12 @@ int Sweep(const BalanceOptions& options) {
   std::fputs(summary.c_str(), stdout);
   if (!WritePlot(options.out, levels, error)) std::fprintf(stderr, "qv-balance: %s\n", error.c_str());
   int errors = 0;
-  for (const BalanceResult& r : results) errors += r.result == "error";
+  for (const BalanceResult& r : results) {
+    if (r.result != "error") continue;
+    ++errors;
+    std::fprintf(stderr, "qv-balance: level %d, %s, seed %u: %s\n", r.run.level, r.run.strategy.c_str(), r.run.seed,
+                 r.detail.c_str());
+  }
   if (errors > 0) std::fprintf(stderr, "qv-balance: %d of %zu runs failed (see results.csv)\n", errors, results.size());
   return errors == int(results.size()) ? 1 : 0;
 }

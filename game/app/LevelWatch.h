@@ -32,7 +32,6 @@ class LevelWatch {
 
   // The level that ended in the last frame, once; then nothing until the next ends.
   [[nodiscard]] std::optional<LevelResult> TakeResult();
-  [[nodiscard]] bool playing() const { return playing_; }
 
   // "level 3: won, 41.2 s, 12 kills, 230 gold, gates +3 -0"
   [[nodiscard]] static std::string Format(const LevelResult& result);
