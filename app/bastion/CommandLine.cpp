@@ -74,8 +74,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
-  if (!line.record.empty() && !line.replay.empty()) {
-    error = "--record and --replay exclude each other";
+  if (!line.replay.empty() && (!line.record.empty() || line.autoplay)) {
+    error = "--replay plays the recorded input; it does not go with --record or --autoplay";
     return std::nullopt;
   }
   return line;
