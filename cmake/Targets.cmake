@@ -1,6 +1,10 @@
 # Compile options shared by every target of ours.
 add_library(bastion_options INTERFACE)
 target_compile_options(bastion_options INTERFACE -Wall -Wextra)
+# Game logic must give the same floats in every build (replays compare state
+# digests bit for bit across presets): no fused multiply-adds, whatever -march
+# a build adds, and never -ffast-math.
+target_compile_options(bastion_options INTERFACE -ffp-contract=off)
 if(BASTION_WERROR)
   target_compile_options(bastion_options INTERFACE -Werror)
 endif()

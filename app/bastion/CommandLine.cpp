@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/app/PathStrategy.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long min, long long& out) {
@@ -9,11 +11,18 @@ bool ParseNumber(const std::string& text, long long min, long long& out) {
   return ec == std::errc() && end == text.data() + text.size() && out >= min;
 }
 
+std::string PathNames() {
+  std::string names;
+  for (const std::string_view name : PathStrategy::Names()) names += (names.empty() ? "" : ", ") + std::string(name);
+  return names;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
   return "usage: bastion [--headless] [--autoplay] [--levels N] [--seed S] [--frames N]\n"
-         "               [--scene NAME] [--assets DIR] [--data-dir DIR] [--screenshot FILE.png] [--fps]\n";
+         "               [--scene NAME] [--assets DIR] [--data-dir DIR] [--screenshot FILE.png] [--fps]\n"
+         "               [--start-level N] [--path NAME] [--record FILE | --replay FILE] [--digest-every N]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -49,10 +58,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     else if (arg == "--assets") { if (!value(text)) return std::nullopt; line.assets = text; }
     else if (arg == "--data-dir") { if (!value(text)) return std::nullopt; line.dataDir = text; }
     else if (arg == "--screenshot") { if (!value(text)) return std::nullopt; line.screenshot = text; }
+    else if (arg == "--record") { if (!value(text)) return std::nullopt; line.record = text; }
+    else if (arg == "--replay") { if (!value(text)) return std::nullopt; line.replay = text; }
+    else if (arg == "--digest-every") { if (!number(1, n)) return std::nullopt; line.digestEvery = int(n); }
+    else if (arg == "--start-level") { if (!number(1, n)) return std::nullopt; line.startLevel = int(n); }
+    else if (arg == "--path") {
+      if (!value(line.path)) return std::nullopt;
+      if (!PathStrategy::Parse(line.path)) {
+        error = "--path needs one of " + PathNames() + ", not \"" + line.path + "\"";
+        return std::nullopt;
+      }
+    }
     else {
       error = "unknown argument \"" + arg + "\"";
       return std::nullopt;
     }
+  }
+  if (!line.replay.empty() && (!line.record.empty() || line.autoplay)) {
+    error = "--replay plays the recorded input; it does not go with --record or --autoplay";
+    return std::nullopt;
   }
   return line;
 }

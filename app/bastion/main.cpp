@@ -2,7 +2,8 @@
 // first start copies the packaged archives into the data folder), loads the
 // game scene, starts the game's modules and runs the frame until the game
 // quits or the asked-for number of frames has run; with --autoplay it plays
-// --levels levels itself and prints one line each.
+// --levels levels itself and prints one line each; --record and --replay
+// write and play replays (see ReplaySession).
 
 #include <climits>
 #include <cstdio>
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "app/bastion/CommandLine.h"
+#include "app/bastion/ReplaySession.h"
 #include "framework/app/EngineFrame.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
 #include "game/app/GameResources.h"
+#include "game/app/PathStrategy.h"
 #include "game/app/LoadingScreen.h"
 #include "platform/audio/AudioService.h"
 #include "platform/console/Console.h"
@@ -36,10 +39,13 @@ constexpr int kDefaultAutoplayLevels = 3;
 // Plays the levels through the interface; 1 when the autoplay got stuck. With
 // --screenshot the run ends when the picture is taken, and succeeds if it was.
 int RunAutoplay(Runtime& runtime, const CommandLine& line, const WindowHost* window) {
-  Autoplay autoplay(runtime);
+  const PathStrategy path(PathStrategy::Parse(line.path).value_or(PathStrategy::Shape::Straight), line.seed.value_or(0));
+  Autoplay autoplay(runtime, path);
   const int levels = line.levels > 0 ? line.levels : kDefaultAutoplayLevels;
-  const bool done = autoplay.Run(levels, [](const Autoplay::LevelResult& result) {
+  const bool done = autoplay.Run(levels, [&line](const Autoplay::LevelResult& result) {
     std::printf("%s\n", Autoplay::Format(result).c_str());
+    // A named path adds the machine-readable row the balance sweep reads.
+    if (!line.path.empty()) std::printf("%s\n", Autoplay::FormatRow(result).c_str());
     std::fflush(stdout);
   });
   const bool quitEarly = runtime.quitRequested();
@@ -111,8 +117,10 @@ int RunFrames(Runtime& runtime, const CommandLine& line, WindowHost* window) {
   return 0;
 }
 
-int Run(const CommandLine& line, const char* executable) {
+int Run(CommandLine line, const char* executable) {
   Application::SetDataPath(line.assets.empty() ? Application::FindAssets(executable) : line.assets);
+  ReplaySession session;
+  if (!session.Prepare(line)) return 1;
   Application::SetPersistentDataPath(line.dataDir.empty() ? Application::DefaultPersistentDataPath() : line.dataDir);
   std::error_code error;
   std::filesystem::create_directories(Application::persistentDataPath(), error);
@@ -127,8 +135,11 @@ int Run(const CommandLine& line, const char* executable) {
   RuntimeOptions options;
   options.assetsFolder = Application::dataPath();
   options.dataFolder = Application::persistentDataPath();
+  options.deterministicLoads = true;  // replays and the balance sweep play the same frames
   AudioService::useOutput = !line.headless;  // sound only with a window
   Runtime runtime(options);
+  const ReplaySession::EndGuard endSession{session};
+  session.BeforeScene();
   EngineFrame::Attach(runtime);
   if (!SceneManager::CanLoad(line.scene)) {
     Console::Error("no scene \"" + line.scene + "\" in " + (Application::dataPath() / "scenes").string());
@@ -146,8 +157,11 @@ int Run(const CommandLine& line, const char* executable) {
   GameResources::Apply();
   if (!line.screenshot.empty()) window = OpenWindow(runtime, line, windowFailed);
   int status = windowFailed ? 1 : 0;
-  if (!windowFailed && StepUntil(runtime, window.get(), [] { return GameResources::ready(); }))
-    status = line.autoplay ? RunAutoplay(runtime, line, window.get()) : RunFrames(runtime, line, window.get());
+  if (!windowFailed && StepUntil(runtime, window.get(), [] { return GameResources::ready(); })) {
+    if (!session.Begin(runtime, line)) status = 1;
+    else if (session.replaying()) status = session.Play(runtime);
+    else status = line.autoplay ? RunAutoplay(runtime, line, window.get()) : RunFrames(runtime, line, window.get());
+  }
   GameResources::Release();
   return status;
 }

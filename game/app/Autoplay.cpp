@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "game/battle/PlayerManager.h"
-#include "game/props/Door.h"
 #include "game/ui/TouchMove.h"
 #include "game/ui/UiIPanel.h"
 #include "game/units/EnemyManager.h"
 #include "game/units/WarriorManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -41,6 +41,10 @@ Vector2 CentreOnScreen(GameObject& element) {
   return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
+bool OnScreen(Vector2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x < float(Screen::width()) && p.y < float(Screen::height());
+}
+
 GameObject* NextButtonOf(const Ref<GameObject>& panel) {
   Transform* button = panel ? panel->transform().Find("Button_Next") : nullptr;
   return button ? &button->gameObject() : nullptr;
@@ -48,7 +52,7 @@ GameObject* NextButtonOf(const Ref<GameObject>& panel) {
 
 }  // namespace
 
-Autoplay::Autoplay(Runtime& runtime) : runtime_(runtime) {}
+Autoplay::Autoplay(Runtime& runtime, PathStrategy path) : runtime_(runtime), path_(path), watch_(runtime) {}
 
 bool Autoplay::Fail(std::string message) {
   error_ = std::move(message);
@@ -94,9 +98,14 @@ bool Autoplay::PressPlay() {
   PlayerManager* director = Director();
   if (director == nullptr || !director->UiIPanel || !director->UiIPanel->play_btn)
     return Fail("autoplay: the scene has no battle director with a play button");
-  if (!Tap(*director->UiIPanel->play_btn, "the play button")) return false;
-  MarkLevelStart();
-  return director->Level >= 1 || Fail("autoplay: the play button did not start level 1");
+  // A run that starts at a later level needs the squad standing when play is
+  // pressed (see LevelStart); a person waits for it too.
+  const Ref<PlayerManager> self(director);
+  if (!WaitUntil([&] { return self && int(self->WarriorManager_->players.size()) >= self->playerDogfaceCount; },
+                 kStepWait, "the squad to stand ready"))
+    return false;
+  if (!self || !Tap(*self->UiIPanel->play_btn, "the play button")) return false;
+  return (self && self->Level >= 1) || Fail("autoplay: the play button did not start a level");
 }
 
 bool Autoplay::DrawPath() {
@@ -116,27 +125,27 @@ bool Autoplay::DrawPath() {
   route.y = 0;
   const float length = route.magnitude();
   const Vector3 along = Vector3::Normalize(route);
+  const Vector3 right(along.z, 0, -along.x);
   const int squad = int(self->WarriorManager_->players.size());
   const float end = std::min(length - kPathKeepAway, kPathStart + touch->dir * float(squad - 1) + kDragSpacingSlack);
   const Camera* camera = Camera::main();
   if (camera == nullptr || end <= kPathStart) return Fail("autoplay: no room to draw a path on this field");
-  auto screenAt = [&](float distance) {
-    const Vector3 s = camera->WorldToScreenPoint(Vector3(bastion.x, 0, bastion.z) + along * distance);
+  auto screenAt = [&](Vector2 p) {
+    const Vector3 s = camera->WorldToScreenPoint(Vector3(bastion.x, 0, bastion.z) + along * p.x + right * p.y);
     return Vector2(s.x, s.y);
   };
-  if (!WaitUntil([&] { return IsTopmostAt(touch->gameObject(), screenAt(kPathStart)); }, kStepWait,
+  std::vector<Vector2> drag;
+  for (const Vector2 p : path_.Samples({kPathStart, end, length}, kDragStep, self->Level)) {
+    const Vector2 screen = screenAt(p);
+    if (OnScreen(screen)) drag.push_back(screen);
+  }
+  if (drag.empty()) return Fail("autoplay: the " + std::string(path_.name()) + " path lies off the screen");
+  if (!WaitUntil([&] { return IsTopmostAt(touch->gameObject(), drag.front()); }, kStepWait,
                  "the field to take the drag"))
     return false;
-  for (float at = kPathStart; at < end; at += kDragStep) Pointer(screenAt(at), true);
-  Pointer(screenAt(end), true);
-  Pointer(screenAt(end), false);
+  for (const Vector2 screen : drag) Pointer(screen, true);
+  Pointer(drag.back(), false);
   return touch->HasSet || Fail("autoplay: the drawn path placed no marker");
-}
-
-void Autoplay::MarkLevelStart() {
-  levelStart_ = runtime_.gameTime();
-  gateAddedAtStart_ = Door::enemiesAdded;
-  gateRemovedAtStart_ = Door::enemiesRemoved;
 }
 
 std::optional<Autoplay::LevelResult> Autoplay::PlayToEnd() {
@@ -145,25 +154,14 @@ std::optional<Autoplay::LevelResult> Autoplay::PlayToEnd() {
     Fail("autoplay: the scene has no battle director with panels");
     return std::nullopt;
   }
-  const Ref<UiIPanel> panel = director->UiIPanel;
   const Ref<PlayerManager> self(director);
+  std::optional<LevelResult> result;
   auto ended = [&] {
-    return !self || !panel || (panel->winPanel && panel->winPanel->activeSelf()) ||
-           (panel->losePanel && panel->losePanel->activeSelf());
+    if (!result) result = watch_.TakeResult();
+    return result || !self || !self->UiIPanel;
   };
   if (!WaitUntil(ended, kLevelTimeLimit, "level " + std::to_string(director->Level) + " to end")) return std::nullopt;
-  if (!self || !panel) {
-    Fail("autoplay: the battle director went away");
-    return std::nullopt;
-  }
-  LevelResult result;
-  result.level = self->Level;
-  result.won = panel->winPanel && panel->winPanel->activeSelf();
-  result.seconds = float(runtime_.gameTime() - levelStart_);
-  result.kills = self->EnemyManager_ ? self->EnemyManager_->killCount : 0;
-  result.gold = self->PlayerData.gold;
-  result.gateAdded = Door::enemiesAdded - gateAddedAtStart_;
-  result.gateRemoved = Door::enemiesRemoved - gateRemovedAtStart_;
+  if (!result) Fail("autoplay: the battle director went away");
   return result;
 }
 
@@ -174,9 +172,7 @@ bool Autoplay::PressNext() {
   const bool won = panel.winPanel && panel.winPanel->activeSelf();
   GameObject* next = NextButtonOf(won ? panel.winPanel : panel.losePanel);
   if (next == nullptr) return Fail("autoplay: the shown panel has no \"Button_Next\"");
-  if (!Tap(*next, "\"Button_Next\"")) return false;
-  MarkLevelStart();
-  return true;
+  return Tap(*next, "\"Button_Next\"");
 }
 
 bool Autoplay::Run(int levels, const std::function<void(const LevelResult&)>& onLevel) {
@@ -191,10 +187,10 @@ bool Autoplay::Run(int levels, const std::function<void(const LevelResult&)>& on
   return true;
 }
 
-std::string Autoplay::Format(const LevelResult& result) {
+std::string Autoplay::FormatRow(const LevelResult& result) {
   char line[128];
-  std::snprintf(line, sizeof line, "level %d: %s, %.1f s, %d kills, %d gold, gates +%d -%d", result.level,
-                result.won ? "won" : "lost", double(result.seconds), result.kills, result.gold, result.gateAdded,
-                result.gateRemoved);
+  std::snprintf(line, sizeof line, "row %d,%s,%.2f,%d,%d,%d,%d,%.1f", result.level, result.won ? "won" : "lost",
+                double(result.seconds), result.kills, result.gold, result.gateAdded, result.gateRemoved,
+                double(result.hp));
   return line;
 }

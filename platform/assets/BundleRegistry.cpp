@@ -7,6 +7,7 @@
 #include "platform/assets/BundleFormat.h"
 #include "platform/console/Console.h"
 #include "platform/core/AssetDatabase.h"
+#include "platform/core/FrameHooks.h"
 #include "platform/core/SceneManager.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::size_t kKeptRequests = 64;
 }  // namespace
 
 BundleRegistry::BundleRegistry(Runtime& runtime) : runtime_(runtime) {
-  hook_ = runtime.AddFrameHook(FrameStage::Clock, [this](float) { CollectFinished(); });
+  hook_ = runtime.AddFrameHook(FrameStage::Clock, [this](float) { CollectFinished(); }, FrameHookOrder::kBundleOpenings);
   assetSource_ = AssetDatabase::AddAssetSource([this](std::string_view path) -> Object* {
     for (const Ref<AssetBundle>& bundle : Bundles())
       if (Object* asset = bundle ? bundle->LoadAssetByPath(path) : nullptr) return asset;
@@ -105,9 +106,11 @@ Ref<AssetBundleCreateRequest> BundleRegistry::StartAsync(const std::filesystem::
 }
 
 void BundleRegistry::CollectFinished() {
+  // Everything pending was started in an earlier frame.
+  const bool waitForAll = runtime_.options().deterministicLoads;
   std::vector<std::unique_ptr<Pending>> done;
   for (auto& pending : pending_)
-    if (pending->finished.load(std::memory_order_acquire)) done.push_back(std::move(pending));
+    if (waitForAll || pending->finished.load(std::memory_order_acquire)) done.push_back(std::move(pending));
   std::erase(pending_, nullptr);
   for (auto& pending : done) {
     pending->worker.join();

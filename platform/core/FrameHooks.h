@@ -9,6 +9,8 @@ namespace FrameHookOrder {
 // --- Clock: before any behaviour sees the frame ----------------------------
 // Finished web transfers are collected first, so this frame's Update sees them.
 inline constexpr int kWebReplies = -3000;
+// Archives opened in the background are handed over before anyone waits on them.
+inline constexpr int kBundleOpenings = -2500;
 // The window's frame timer starts before anything is measured.
 inline constexpr int kWindowFrameTimer = -1000;
 // The framework's clock copy, its delays and its worker-thread logs.

@@ -41,6 +41,11 @@ struct RuntimeOptions {
   float fixedStep = 1.0f / 60.0f;      // frame step when headless
   std::filesystem::path assetsFolder;  // empty: ./assets or next to the executable
   std::filesystem::path dataFolder;    // writable data; empty: settings stay in memory
+  // Background loads (archive openings) finish at the next frame boundary,
+  // the frame waiting for them, so a run is the same frame for frame however
+  // fast the disk is (replays depend on it). Off: they finish at the first
+  // boundary after their work is done, and the frame never waits.
+  bool deterministicLoads = false;
 };
 
 // A service owned by the runtime, created on first use (see Runtime::Service).

@@ -22,7 +22,8 @@ void Enqueue(const InputService::Event& event) {
     Console::Error("Input: an event was injected with no runtime; it is dropped");
     return;
   }
-  Runtime::Current().Service<InputService>().Enqueue(event);
+  InputService& service = Runtime::Current().Service<InputService>();
+  if (!service.injectionBlocked()) service.Enqueue(event);
 }
 
 }  // namespace

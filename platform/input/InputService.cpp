@@ -20,7 +20,10 @@ void InputService::ApplyQueue() {
   state_.keyDown.reset();
   state_.keyUp.reset();
   pointerPressedOrReleased_ = false;
-  while (!queue_.empty() && Apply(queue_.front())) queue_.pop_front();
+  while (!queue_.empty() && Apply(queue_.front())) {
+    if (tap_) tap_(queue_.front());
+    queue_.pop_front();
+  }
 }
 
 bool InputService::Apply(const Event& event) {

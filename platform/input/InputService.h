@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <deque>
+#include <functional>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/KeyCode.h"
@@ -28,6 +29,17 @@ class InputService final : public RuntimeService {
   };
   void Enqueue(const Event& event) { queue_.push_back(event); }
 
+  // The tap sees every event as it is applied, in order, inside the Input
+  // stage of the frame it takes effect in (a recorder keeps them with the
+  // frame number). One tap at a time; an empty function removes it.
+  using Tap = std::function<void(const Event&)>;
+  void SetTap(Tap tap) { tap_ = std::move(tap); }
+  // While blocked, Input::Inject* drops its events (the window's and any
+  // other live source's), so only events handed to Enqueue directly - a
+  // replay's - reach the game.
+  void SetInjectionBlocked(bool blocked) { injectionBlocked_ = blocked; }
+  [[nodiscard]] bool injectionBlocked() const { return injectionBlocked_; }
+
   // The state of the current frame.
   struct State {
     Vector2 position;
@@ -46,6 +58,8 @@ class InputService final : public RuntimeService {
 
   Runtime& runtime_;
   std::deque<Event> queue_;
+  Tap tap_;
+  bool injectionBlocked_ = false;
   State state_;
   bool pointerPressedOrReleased_ = false;
   int applyHook_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "game/battle/GameProfile.h"
 #include "game/battle/LevelTable.h"
@@ -125,11 +126,17 @@ float Threat(const PlayerManager::LevelData& level, const GameProfile& profile) 
   return threat;
 }
 
+// The environments differ in how hard they make a level, so the table is
+// tuned to a curve of win rates measured by qv-balance (docs/balance-after.png)
+// rather than to a threat that rises from each level to the next: the threat
+// rises from one visit of an environment to the next.
 TEST_F(ContentTest, TheLevelTableRisesInDifficultyAndBossesOpenTheFifthBatch) {
   ASSERT_NE(profile, nullptr);
   ASSERT_NE(table, nullptr);
   ASSERT_GE(table->levelDatas.size(), 20u);
-  float lastThreat = 0;
+  const std::size_t environments = profile->scene.size();
+  ASSERT_GE(environments, 1u);
+  std::vector<float> threats;
   int lastSquad = 0;
   for (std::size_t i = 0; i < table->levelDatas.size(); ++i) {
     const PlayerManager::LevelData& level = table->levelDatas[i];
@@ -139,9 +146,10 @@ TEST_F(ContentTest, TheLevelTableRisesInDifficultyAndBossesOpenTheFifthBatch) {
     ASSERT_NE(Find(profile->Npc, static_cast<int>(level.EnemyType)), nullptr) << level.LevelID;
     ASSERT_NE(Find(profile->Npc, static_cast<int>(level.bossType)), nullptr) << level.LevelID;
     EXPECT_GE(level.playerNumber, lastSquad) << level.LevelID;
-    const float threat = Threat(level, *profile);
-    EXPECT_GT(threat, lastThreat) << level.LevelID;
-    lastThreat = threat;
+    threats.push_back(Threat(level, *profile));
+    if (i >= environments) {
+      EXPECT_GT(threats[i], threats[i - environments]) << level.LevelID;
+    }
     lastSquad = level.playerNumber;
     for (std::size_t b = 0; b < level.batchData.size(); ++b) {
       const PlayerManager::batch& batch = level.batchData[b];
