@@ -14,6 +14,7 @@
 
 #include "framework/net/MessageQueue.h"
 #include "framework/net/NetworkBase.h"
+#include "framework/net/PacketFraming.h"
 #include "framework/net/Semaphore.h"
 #include "result.pb.h"
 
@@ -49,7 +50,7 @@ class NetworkTCP : public NetworkBase {
   void SendThread();
   void SendLoop();
   void SendBatch(std::vector<Bytes>& workList);
-  void DeliverPacket(const std::uint8_t* packet, std::int32_t totalSize);
+  void DeliverPacket(const FramedPacket& packet);
 
   std::thread mSendThread;
   std::atomic<bool> mSendWork{false};

@@ -59,12 +59,12 @@ struct Client {
       packet.sequence = i;
       if (i % 2 == 0) {
         LevelEnterReq request;
-        request.set_level_id(i);
+        request.set_level_id(i % 20 + 1);
         packet.command = QvServer::kLevelEnter;
         packet.body = NetTest::Body(request);
       } else {
         LevelEndBattleReq request;
-        request.set_level_id(i);
+        request.set_level_id(i % 20 + 1);
         request.set_score(i * 10);
         packet.command = QvServer::kLevelEndBattle;
         packet.body = NetTest::Body(request);
