@@ -60,7 +60,7 @@ void NetworkTCP::ConnectThread(std::string host, std::int32_t port, int family) 
   NameThisThread(kConnectThreadName);
   // A failed attempt is reported like a failed start: OnConnect, status CLOSED.
   ReportingConnectFailure([&] {
-    TcpSocket::Connect(mClientSocket.load(), host, port, family, mConnectCancel);
+    TcpSocket::Connect(mClientSocket.load(), host, port, family, mConnectCancel, mConnectTimeout.load());
     OnConnected();
   });
 }
@@ -93,7 +93,17 @@ void NetworkTCP::StopAllThread() {
 }
 
 void NetworkTCP::SendMessage(Bytes msgObj) {
-  mSendMsgQueue.Add(std::move(msgObj));
+  if (!mSendMsgQueue.TryAdd(msgObj, mMaxSendQueueBytes.load())) {
+    const std::string msg = "send queue full: " + std::to_string(mSendMsgQueue.QueuedBytes()) +
+                            " bytes wait to be sent and a packet of " + std::to_string(msgObj.size()) +
+                            " does not fit (the bound is " + std::to_string(mMaxSendQueueBytes.load()) + ")";
+    StreamBufferPool::RecycleBuffer(std::move(msgObj));
+    if (IsConnect()) return Abort(msg);
+    // Nothing to close: the packet is dropped, said once until there is room again.
+    if (!mSendFullReported.exchange(true)) Console::Error(msg + "; packets are dropped");
+    return;
+  }
+  mSendFullReported = false;
   mSendSemaphore.ProduceResrouce();
 }
 
@@ -104,10 +114,10 @@ void NetworkTCP::SendThread() {
     return;  // stopped
   } catch (const SocketClosedException& e) {
     MarkClosedIfConnected();
-    ReportSocketClosed(SOCKET_ERROR::ERROR_1, e.what());
+    if (!mAborted.load()) ReportSocketClosed(SOCKET_ERROR::ERROR_1, e.what());
   } catch (const std::exception& e) {
     MarkClosedIfConnected();
-    ReportSocketClosed(SOCKET_ERROR::ERROR_2, e.what());
+    if (!mAborted.load()) ReportSocketClosed(SOCKET_ERROR::ERROR_2, e.what());
   }
 }
 
