@@ -8,6 +8,7 @@
 #include <boost/asio/strand.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -80,12 +81,13 @@ void GameServer::Accept() {
 }
 
 void GameServer::OnAccept(const boost::system::error_code& error, tcp::socket socket) {
-  if (error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system ||
-      error == asio::error::no_buffer_space || error == asio::error::no_memory) {
+  // Accept reports the system's errno values.
+  const int code = error ? error.value() : 0;
+  if (code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM) {
     RefuseWithSpareDescriptor();
     return;
   }
-  if (error == asio::error::operation_aborted) return;
+  if (code == ECANCELED) return;
   if (error) {
     std::fprintf(stderr, "qv-server: accept failed: %s; going on\n", error.message().c_str());
     return AcceptLater();

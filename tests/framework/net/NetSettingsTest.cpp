@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,15 +35,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const Event kConnected{"connect", SOCKET_ERROR::NORMAL, "Connect successfully"};
-
-std::size_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
 
 Networks::Bytes EnterReply(std::int32_t level) {
   LevelEnterRes reply;
@@ -141,7 +131,7 @@ TEST_F(NetSettingsTest, AFloodingServerIsCutOffAtTheReceiveQueueBound) {
   settings.maxReceiveQueueBytes = 64 * 1024;
   net.SetSettings(settings);
   ConnectTo(peer);
-  const std::size_t before = ResidentBytes();
+  const std::size_t before = NetTest::ResidentBytes();
   // Nobody pumps while the server writes up to 64 MiB of replies.
   Networks::Bytes burst;
   for (int i = 0; i < 4096; ++i) {
@@ -159,7 +149,9 @@ TEST_F(NetSettingsTest, AFloodingServerIsCutOffAtTheReceiveQueueBound) {
   }
   ASSERT_TRUE(WaitUntil([&] { return !net.IsConnected(); }));
   EXPECT_LE(peak, settings.maxReceiveQueueBytes);
-  EXPECT_LE(ResidentBytes() - before, 16u << 20);
+  if (!NetTest::kSanitized) {
+    EXPECT_LE(NetTest::GrowthSince(before), 16u << 20);
+  }
   ASSERT_TRUE(Pump([&] { return events.size() >= 2; }));
   EXPECT_EQ(events[1].kind, "closed");
   EXPECT_EQ(events[1].result, SOCKET_ERROR::ERROR_4);
@@ -174,14 +166,14 @@ TEST_F(NetSettingsTest, AServerThatNeverReadsIsCutOffAtTheSendQueueBound) {
   settings.maxSendQueueBytes = 1 << 20;
   net.SetSettings(settings);
   ConnectTo(peer);
-  const std::size_t before = ResidentBytes();
+  const std::size_t before = NetTest::ResidentBytes();
   LoginReq request;
   request.set_account_name(std::string(8 * 1024, 'a'));
   Networks::Packet packet;
   packet.body = NetTest::Body(request);
   std::size_t peak = 0;
   // Up to 128 MiB for a peer that reads nothing.
-  for (int i = 0; i < 16 * 1024 && events.size() < 2; ++i) {
+  for (int i = 0; i < 16 * 1024 && net.IsConnected(); ++i) {
     net.SendMessage(packet);
     peak = std::max(peak, net.Transport()->SendQueueBytes());
     net.Update();
@@ -191,7 +183,9 @@ TEST_F(NetSettingsTest, AServerThatNeverReadsIsCutOffAtTheSendQueueBound) {
   EXPECT_EQ(events[1].result, SOCKET_ERROR::ERROR_4);
   EXPECT_EQ(events[1].msg.rfind("send queue full: ", 0), 0u) << events[1].msg;
   EXPECT_LE(peak, settings.maxSendQueueBytes);
-  EXPECT_LE(ResidentBytes() - before, 24u << 20);
+  if (!NetTest::kSanitized) {
+    EXPECT_LE(NetTest::GrowthSince(before), 24u << 20);
+  }
   EXPECT_FALSE(net.IsConnected());
   EXPECT_EQ(PumpFor(100ms).size(), 0u);
 }

@@ -77,15 +77,7 @@ std::vector<std::pair<std::int32_t, bool>> LevelsAfterLogin(RawClient& client, c
   return entries;
 }
 
-// Resident memory of a process, in bytes.
-std::size_t ResidentBytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
+std::size_t ResidentBytes(pid_t pid) { return NetTest::ResidentBytes(std::to_string(pid)); }
 
 TEST(QvServerTest, SilentAndPartialPacketConnectionsAreClosedAfterTheIdleTimeout) {
   QvServerProcess server("127.0.0.1", {"--idle-timeout", "0.3"});
@@ -126,6 +118,7 @@ TEST(QvServerTest, AtTheConnectionCapNewClientsAreRefusedAndOthersStillServed) {
 }
 
 TEST(QvServerTest, RunningOutOfDescriptorsRefusesConnectionsAndTheServerGoesOn) {
+  if (NetTest::kChecksNeedDescriptors) GTEST_SKIP() << "the sanitizers' own checks need free descriptors";
   QvServerProcess server;
   const rlimit low{32, 32};
   ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, &low, nullptr), 0);
@@ -169,8 +162,10 @@ TEST(QvServerTest, ClientsFloodingOneMebibytePacketsStayWithinTheMemoryBound) {
   // Each connection holds one packet's input; 12 MiB covers the allocator's slack
   // (freed packets it keeps for reuse).
   const std::size_t bound = kClients * (kMaxPacket + 64 * 1024) + (12u << 20);
-  const std::size_t grown = ResidentBytes(server.pid()) - before;
-  EXPECT_LE(grown, bound) << "the server grew by " << grown << " bytes";
+  const std::size_t grown = NetTest::GrowthSince(before, std::to_string(server.pid()));
+  if (!NetTest::kSanitized) {
+    EXPECT_LE(grown, bound) << "the server grew by " << grown << " bytes";
+  }
   // Anything above the largest packet ends the connection at its head.
   RawClient oversized(server.port());
   const Networks::Bytes tooBig = NetTest::Frame(std::string(kMaxPacket, '\0'));
