@@ -61,7 +61,9 @@ class NetManager {
   // Creates the transport on first use and starts connecting to IP (a host
   // name or an IPv4 or IPv6 address); any current connection is closed first.
   void Connect(const std::string& IP, std::int32_t port);
-  // Closes the connection; a pending reconnection is called off.
+  // Closes the connection; a pending reconnection is called off. With
+  // reconnection on, a due attempt runs inside Update: call Connect and
+  // Close on the pump's thread then.
   void Close();
   [[nodiscard]] bool IsConnected() const;
   // The transport, or null before the first Connect.
