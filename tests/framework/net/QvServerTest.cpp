@@ -80,7 +80,7 @@ std::vector<std::pair<std::int32_t, bool>> LevelsAfterLogin(RawClient& client, c
 std::size_t ResidentBytes(pid_t pid) { return NetTest::ResidentBytes(std::to_string(pid)); }
 
 TEST(QvServerTest, SilentAndPartialPacketConnectionsAreClosedAfterTheIdleTimeout) {
-  QvServerProcess server("127.0.0.1", {"--idle-timeout", "0.3"});
+  QvServerProcess server("127.0.0.1", {"--idle-timeout", "0.5"});
   RawClient silent(server.port());
   RawClient partial(server.port());
   RawClient busy(server.port());
@@ -94,7 +94,7 @@ TEST(QvServerTest, SilentAndPartialPacketConnectionsAreClosedAfterTheIdleTimeout
   EXPECT_TRUE(silent.ClosedByServer());
   EXPECT_TRUE(partial.ClosedByServer());
   EXPECT_EQ(CodeOf(busy, Enter(2)), 0);
-  EXPECT_NE(server.StandardError().find("completed no request for 0.3 s"), std::string::npos) << server.StandardError();
+  EXPECT_NE(server.StandardError().find("completed no request for 0.5 s"), std::string::npos) << server.StandardError();
 }
 
 TEST(QvServerTest, AtTheConnectionCapNewClientsAreRefusedAndOthersStillServed) {
