@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   RuntimeOptions runtimeOptions;
   runtimeOptions.assetsFolder = Application::dataPath();
   runtimeOptions.dataFolder = Application::persistentDataPath();
+  // Headless frames are not paced by a clock: let each wait for the loads it asked for.
+  runtimeOptions.deterministicLoads = options->headless;
   Runtime runtime(runtimeOptions);
   EngineFrame::Attach(runtime);
   auto& score = ModuleBase::Create<OrchardControl>();

@@ -31,6 +31,7 @@ class OrchardTest : public ::testing::Test {
     RuntimeOptions options;
     options.assetsFolder = Application::dataPath();
     options.dataFolder = data_;
+    options.deterministicLoads = true;
     runtime_ = std::make_unique<Runtime>(options);
     EngineFrame::Attach(*runtime_);
     if (!ModuleBase::ModuleMap().contains(typeid(OrchardControl))) ModuleBase::Create<OrchardControl>();
