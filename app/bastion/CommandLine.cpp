@@ -20,7 +20,7 @@ std::string PathNames() {
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: bastion [--headless] [--autoplay] [--levels N] [--seed S] [--frames N]\n"
+  return "usage: bastion [--version] [--headless] [--autoplay] [--levels N] [--seed S] [--frames N]\n"
          "               [--scene NAME] [--assets DIR] [--data-dir DIR] [--screenshot FILE.png] [--fps]\n"
          "               [--start-level N] [--path NAME] [--record FILE | --replay FILE] [--digest-every N]\n";
 }
@@ -51,6 +51,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if (arg == "--headless") line.headless = true;
     else if (arg == "--autoplay") line.autoplay = true;
     else if (arg == "--fps") line.fps = true;
+    else if (arg == "--version") line.version = true;
     else if (arg == "--frames") { if (!number(0, n)) return std::nullopt; line.frames = int(n); }
     else if (arg == "--levels") { if (!number(1, n)) return std::nullopt; line.levels = int(n); }
     else if (arg == "--seed") { if (!number(0, n)) return std::nullopt; line.seed = unsigned(n); }

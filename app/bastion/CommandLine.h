@@ -10,6 +10,7 @@ struct CommandLine {
   bool headless = false;
   bool autoplay = false;
   bool fps = false;
+  bool version = false;  // print the version and exit
   int frames = -1;  // stop after this many frames; -1 runs until quit
   int levels = -1;
   std::optional<unsigned> seed;

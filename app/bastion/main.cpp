@@ -175,5 +175,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bastion: %s\n%s", error.c_str(), CommandLine::Usage());
     return 2;
   }
+  if (line->version) {
+    std::printf("bastion %s\n", BASTION_VERSION);
+    return 0;
+  }
   return Run(*line, argv[0]);
 }
