@@ -1,6 +1,7 @@
 #include "game/units/UIHpManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/units/Damage.h"
 #include "game/units/Health.h"
@@ -8,6 +9,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Instantiate.h"
 #include "platform/console/Console.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -54,11 +56,22 @@ const Camera* UIHpManager::MainCamera() {
   return mainCamera_.Get();
 }
 
-void UIHpManager::m_Update() {
-  const Camera* camera = MainCamera();
-  RectTransform* rect = canvasRect.Get();
-  for (auto it = useList.rbegin(); it != useList.rend(); ++it)
-    if (Health* bar = it->Get()) bar->m_update(rect, camera);
+bool UIHpManager::Crowded() const {
+  int enemies = 0;
+  for (const Ref<Health>& bar : useList)
+    if (bar && bar->forEnemy() && ++enemies >= crowdSize) return true;
+  return false;
 }
 
-PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect))
+void UIHpManager::m_Update() {
+  const BarView view = BarView::Of(MainCamera(), canvasRect.Get());
+  BarLook players{referenceDepth, minScale, maxScale, false};
+  BarLook enemies = players;
+  static const std::string setting(kHideFullEnemyBars);  // built once: a steady frame allocates nothing
+  enemies.hideAtFull = Crowded() && Prefs::GetInt(setting, 1) != 0;
+  for (auto it = useList.rbegin(); it != useList.rend(); ++it)
+    if (Health* bar = it->Get()) bar->m_update(view, bar->forEnemy() ? enemies : players);
+}
+
+PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect),
+                   FIELD(referenceDepth), FIELD(minScale), FIELD(maxScale), FIELD(crowdSize))
