@@ -6,7 +6,8 @@
 // the number of draws never grows with the number of objects, and software
 // rasterisers, which run a vertex pipeline per instance, stay fast. Triangles
 // facing away from the camera are dropped on the way, which halves what a
-// rasteriser has to set up.
+// rasteriser has to set up. The opaque stream, once uploaded, is drawn a
+// second time into the light's shadow map before the pass itself.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlShadowMap.h"
 #include "platform/render/RenderFrame.h"
 
 class GlMeshPass {
@@ -28,6 +30,8 @@ class GlMeshPass {
   bool Init(std::string& error);
   // Draws one pass; returns the number of draw calls made.
   int Draw(const CameraPass& pass, const DirectionalLight& light);
+  // Shadows on or off (on by default).
+  void SetShadows(bool on) { shadows_ = on; }
 
   // Whether a triangle with this (unnormalised, outward) normal through
   // point faces away from the pass's camera.
@@ -48,10 +52,16 @@ class GlMeshPass {
   void InitStream(Stream& stream);
   void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance, const CameraPass& pass);
   void AddParticles(Stream& stream, const CameraPass& pass);
+  // Uploads the stream; false when it is empty.
+  static bool Upload(Stream& stream);
+  static void DrawStream(const Stream& stream);
   // Uploads the stream and draws it; false when it was empty.
-  bool Flush(Stream& stream);
+  static bool Flush(Stream& stream);
+  void SetLightUniforms(const DirectionalLight& light, const glm::mat4& lightViewProjection, float shadowStrength);
 
   GlProgram program_;
   std::array<PrimitiveMesh, CameraPass::kBatchCount> meshes_;
   Stream opaque_, transparent_, particles_;
+  GlShadowMap shadowMap_;
+  bool shadows_ = true;
 };
