@@ -22,7 +22,7 @@ constexpr std::uint32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 GlMeshPass::~GlMeshPass() {
   if (!opaque_.vao) return;  // never initialised: there may be no context
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) {
     glDeleteVertexArrays(1, &s->vao);
     glDeleteBuffers(1, &s->vertexBuffer);
     glDeleteBuffers(1, &s->indexBuffer);
@@ -35,7 +35,7 @@ bool GlMeshPass::Init(std::string& error) {
     for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail)
       meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))] =
           PrimitiveMesh::Build(PrimitiveType(shape), MeshDetail(detail));
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) InitStream(*s);
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) InitStream(*s);
   return true;
 }
 
@@ -75,6 +75,19 @@ void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const Me
     stream.indices.insert(stream.indices.end(),
                           {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
   }
+}
+
+void GlMeshPass::AddCasters(const CameraPass& pass, const DirectionalLight& light) {
+  CameraPass fromLight;  // only what FacesAway reads: a view along the light
+  fromLight.orthographic = true;
+  fromLight.forward = -light.towardLight;
+  for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
+    for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail) {
+      const auto& instances = pass.opaque[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))].instances;
+      const MeshDetail coarse = MeshDetail(std::max(detail, int(MeshDetail::Low)));
+      const PrimitiveMesh& mesh = meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), coarse))];
+      for (const MeshInstance& instance : instances) AddInstance(casters_, mesh, instance, fromLight);
+    }
 }
 
 // Particles face the camera: their quads span the view's right and up axes.
@@ -127,7 +140,7 @@ void GlMeshPass::SetLightUniforms(const DirectionalLight& light, const glm::mat4
 }
 
 int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) {
     s->vertices.clear();
     s->indices.clear();
   }
@@ -145,8 +158,11 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
   const bool shadowed = shadows_ && opaque && !pass.orthographic;
   const glm::mat4 lightViewProjection = shadowed ? GlShadowMap::Fit(pass, light) : glm::mat4(1.0f);
   if (shadowed) {
-    shadowMap_.Draw(opaque_.vao, int(opaque_.indices.size()), lightViewProjection);
-    ++draws;
+    AddCasters(pass, light);
+    if (Upload(casters_)) {
+      shadowMap_.Draw(casters_.vao, int(casters_.indices.size()), lightViewProjection);
+      ++draws;
+    }
   }
   glUseProgram(program_.id());
   const glm::mat4 viewProjection = pass.projection * pass.view;

@@ -6,8 +6,10 @@
 // the number of draws never grows with the number of objects, and software
 // rasterisers, which run a vertex pipeline per instance, stay fast. Triangles
 // facing away from the camera are dropped on the way, which halves what a
-// rasteriser has to set up. The opaque stream, once uploaded, is drawn a
-// second time into the light's shadow map before the pass itself.
+// rasteriser has to set up. Shadow casters go into the light's shadow map
+// from a stream of their own: the opaque meshes at low detail, with the
+// triangles facing away from the light dropped, so the extra pass costs a
+// fraction of the main one.
 
 #include <array>
 #include <cstdint>
@@ -51,6 +53,8 @@ class GlMeshPass {
 
   void InitStream(Stream& stream);
   void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance, const CameraPass& pass);
+  // Positions only matter in the shadow stream; triangles are culled as the light sees them.
+  void AddCasters(const CameraPass& pass, const DirectionalLight& light);
   void AddParticles(Stream& stream, const CameraPass& pass);
   // Uploads the stream; false when it is empty.
   static bool Upload(Stream& stream);
@@ -61,7 +65,7 @@ class GlMeshPass {
 
   GlProgram program_;
   std::array<PrimitiveMesh, CameraPass::kBatchCount> meshes_;
-  Stream opaque_, transparent_, particles_;
+  Stream opaque_, transparent_, particles_, casters_;
   GlShadowMap shadowMap_;
   bool shadows_ = true;
 };

@@ -90,7 +90,7 @@ void GlShadowMap::Draw(GLuint vao, int indexCount, const glm::mat4& lightViewPro
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(program_.id());
   glUniformMatrix4fv(program_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  // Both sides cast: the stream holds only the faces the camera sees.
+  // Both sides cast, so a caster culled for the light still fills its outline.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);

@@ -29,31 +29,20 @@ uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
-// Share of the light reaching this point: four filtered taps of the map.
+// Share of the light reaching this point. The map compares in the sampler
+// with linear filtering, so one tap already blends four texels.
 float Lit(float facing) {
   vec4 l = uLightViewProjection * vec4(vWorld, 1.0);
   vec3 p = l.xyz / l.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.002 * (1.0 - facing);
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-  return lit * 0.25;
+  return texture(uShadowMap, vec3(p.xy, p.z - (0.0008 + 0.002 * (1.0 - facing))));
 }
 
-// A faint, blotchy variation over the world's xz, from a cheap hash.
+// A faint, uneven variation over the world's xz: a few crossed waves.
 float Tint(vec2 at) {
-  vec2 cell = floor(at * 0.5);
-  vec2 f = fract(at * 0.5);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
-  float b = fract(sin(dot(cell + vec2(1.0, 0.0), vec2(12.9898, 78.233))) * 43758.5453);
-  float c = fract(sin(dot(cell + vec2(0.0, 1.0), vec2(12.9898, 78.233))) * 43758.5453);
-  float d = fract(sin(dot(cell + vec2(1.0, 1.0), vec2(12.9898, 78.233))) * 43758.5453);
-  float v = mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-  return 0.93 + 0.1 * v + 0.03 * sin(at.x * 0.21 + at.y * 0.17);
+  float a = sin(at.x * 0.37 + 1.7 * sin(at.y * 0.23));
+  float b = sin(at.y * 0.41 + 1.3 * sin(at.x * 0.29));
+  return 0.95 + 0.05 * a * b + 0.03 * sin((at.x + at.y) * 1.3);
 }
 
 void main() {
