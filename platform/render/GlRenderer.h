@@ -31,6 +31,8 @@ class GlRenderer final : public Renderer {
   void Render(Runtime& runtime) override;
   bool ReadPixels(PixelImage& out) override;
   [[nodiscard]] RenderStats stats() const override { return stats_; }
+  // Shadows on or off from the next frame (the setting gives the start).
+  void SetShadows(bool on) { meshes_.SetShadows(on); }
 
  private:
   GlRenderer() : canvases_(atlas_) {}
