@@ -8,7 +8,9 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -48,6 +50,7 @@ void Health::m_update(const BarView& view, const BarLook& look) {
   Image* fill = Hp.Get();
   if (!unit || !(unit->CurrHp > 0) || !fill) return;
   fill->fillAmount = unit->CurrHp / unit->Hp;
+  FollowHits(*unit);
   Show(!(look.hideAtFull && unit->CurrHp >= unit->Hp));
   // A unit without an "Hp" child, or a view without camera or canvas, leaves
   // the bar where it is.
@@ -59,6 +62,34 @@ void Health::m_update(const BarView& view, const BarLook& look) {
                           ? std::clamp(look.referenceDepth / depth, look.minScale, look.maxScale)
                           : 1.0f;
   if (transform().localScale().x != scale) transform().SetLocalScale({scale, scale, 1});
+}
+
+void Health::FollowHits(::Damage& unit) {
+  if (&unit != lastUnit_) {  // a bar handed to another unit starts afresh
+    StopFlash();
+    lastUnit_ = &unit;
+    lastHp_ = unit.CurrHp;
+  }
+  if (unit.CurrHp < lastHp_) {
+    StopFlash();
+    for (MeshRenderer* mesh : unit.gameObject().GetComponentsInChildren<MeshRenderer>()) {
+      tinted_.push_back({Ref<MeshRenderer>(mesh), mesh->color});
+      const float alpha = mesh->color.a;
+      mesh->color = Color::Lerp(mesh->color, Color::white, kFlashStrength);
+      mesh->color.a = alpha;
+    }
+    flashLeft_ = kFlashSeconds;
+  } else if (flashLeft_ > 0 && (flashLeft_ -= Time::deltaTime) <= 0) {
+    StopFlash();
+  }
+  lastHp_ = unit.CurrHp;
+}
+
+void Health::StopFlash() {
+  for (const Tinted& t : tinted_)
+    if (t.mesh) t.mesh->color = t.color;
+  tinted_.clear();
+  flashLeft_ = 0;
 }
 
 void Health::Show(bool shown) {

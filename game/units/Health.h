@@ -3,7 +3,10 @@
 // unit it shows and filled with the unit's share of hit points left.
 
 #include "game/battle/NpcType.h"
+#include <vector>
+
 #include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -11,6 +14,7 @@
 class Camera;
 class Damage;
 class Image;
+class MeshRenderer;
 class RectTransform;
 
 // What placing bars on the canvas needs from the camera, the screen and the
@@ -40,8 +44,13 @@ struct BarLook {
   bool hideAtFull = false;  // a unit at full hit points shows no bar
 };
 
+// A bar also flashes its unit's meshes toward white for kFlashSeconds each
+// time the unit loses hit points, so a hit is seen on the unit itself.
 class Health : public Behaviour {
  public:
+  static constexpr float kFlashSeconds = 0.12f;
+  static constexpr float kFlashStrength = 0.7f;  // share of white at the flash's height
+
   Ref<::Damage> Damage;  // the unit shown, or none
   Ref<Image> Hp;         // the fill image, the bar's child "HP"
 
@@ -51,6 +60,8 @@ class Health : public Behaviour {
   void m_update(const BarView& view, const BarLook& look);
   // Red for enemies, green for the player's side.
   void SetHpColor(NpcType enemy);
+  // Puts the flashed meshes back in their own colours.
+  void StopFlash();
   // Whether the bar is red (the unit is an enemy).
   [[nodiscard]] bool forEnemy() const { return enemy_; }
 
@@ -61,7 +72,16 @@ class Health : public Behaviour {
                                            const Camera* camera);
 
  private:
+  struct Tinted {
+    Ref<MeshRenderer> mesh;
+    Color color;  // its own colour
+  };
   void Show(bool shown);
+  void FollowHits(::Damage& unit);
+  std::vector<Tinted> tinted_;  // keeps its capacity: later flashes allocate nothing
+  const ::Damage* lastUnit_ = nullptr;
+  float lastHp_ = 0;
+  float flashLeft_ = 0;
   bool enemy_ = false;
   bool hidden_ = false;
 };

@@ -45,6 +45,12 @@ void UIHpManager::recycle(Health* health) {
   if (it == useList.end()) return;
   Ref<Health> bar = *it;
   useList.erase(it);
+  bar->StopFlash();
+  if (const ::Damage* unit = bar->Damage.Get(); unit && deathEffect && !(unit->CurrHp > 0)) {
+    GameObject& effect = Instantiate(*deathEffect);
+    effect.transform().SetPosition(unit->transform().position());
+    Object::Destroy(effect, kDeathEffectSeconds);
+  }
   bar->transform().SetLocalPosition(kParked);
   bar->gameObject().SetActive(false);
   HpList.push_back(bar);
@@ -74,4 +80,4 @@ void UIHpManager::m_Update() {
 }
 
 PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect),
-                   FIELD(referenceDepth), FIELD(minScale), FIELD(maxScale), FIELD(crowdSize))
+                   FIELD(referenceDepth), FIELD(minScale), FIELD(maxScale), FIELD(crowdSize), FIELD(deathEffect))

@@ -30,6 +30,9 @@ class UIHpManager : public Behaviour {
   // show none (when the setting kHideFullEnemyBars is on), so a big fight is
   // not a smear of full red bars.
   int crowdSize = 10;
+  // Played where a unit dies (its bar comes back at 0 hit points); optional.
+  Ref<GameObject> deathEffect;
+  static constexpr float kDeathEffectSeconds = 1.5f;
 
   // Setting (Prefs int, 1 = on, the default): hide full enemy bars in a crowd.
   static constexpr const char* kHideFullEnemyBars = "bastion.ui.hideFullEnemyBars";

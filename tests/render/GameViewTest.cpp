@@ -247,7 +247,9 @@ TEST_F(BattlePoseTest, WarriorsAreTallEnoughToRead) {
     int run = 0, best = 0;
     for (int y = int(at.y) - 80; y < int(at.y) + 80; ++y) {
       const Rgb c = MeanColor(image, int(at.x), y, int(at.x) + 1, y + 1);
-      const bool body = c.b > 0.25f && c.b > 1.5f * c.r && c.b > 1.2f * c.g;  // the squad's blue, lit or shaded
+      // The squad's blue (lit or shaded) or its light helmets.
+      const bool helmet = c.r > 0.55f && std::abs(c.r - c.b) < 0.12f && std::abs(c.g - c.b) < 0.12f;
+      const bool body = helmet || (c.b > 0.25f && c.b > 1.5f * c.r && c.b > 1.2f * c.g);
       run = body ? run + 1 : 0;
       best = std::max(best, run);
     }

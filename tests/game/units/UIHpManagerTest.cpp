@@ -5,6 +5,7 @@
 #include "game/units/UIHpManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -128,6 +129,37 @@ TEST_F(UIHpManagerTest, InACrowdEnemiesAtFullHealthShowNoBarUnlessTheSettingIsOf
   runtime->Step();
   EXPECT_TRUE(shown(*enemies()[1])) << "no crowd";
   EXPECT_TRUE(bastion().health->Hp->enabled()) << "the bastion's bar is never hidden";
+}
+
+TEST_F(UIHpManagerTest, AHitFlashesTheUnitAndADeathLeavesAnEffectWhereItFell) {
+  LoadBattle({LevelJson(1, 0, {Waves({2})})});
+  StartLevel();
+  Enemy& enemy = *enemies()[0];
+  auto& mesh = enemy.gameObject().AddComponent<MeshRenderer>();
+  mesh.color = Color(0.5f, 0.1f, 0.1f, 1);
+  runtime->Step();
+  enemy.Damege_atk(nullptr, 1);
+  runtime->Step();
+  EXPECT_GT(mesh.color.g, 0.5f) << "toward white";
+  runtime->RunFor(0.3f);
+  EXPECT_EQ(mesh.color, Color(0.5f, 0.1f, 0.1f, 1)) << "back in its own colour";
+
+  GameObject& effect = GameObject::Create("Puff");
+  effect.SetActive(false);
+  bars().deathEffect = effect;
+  enemy.transform().SetPosition({3, 0, 9});
+  enemy.Damege_atk(nullptr, 100000);
+  int puffs = 0;
+  for (GameObject* object : runtime->LiveObjects())
+    if (object->name() == "Puff(Clone)") {
+      ++puffs;
+      EXPECT_EQ(object->transform().position(), Vector3(3, 0, 9));
+    }
+  EXPECT_EQ(puffs, 1);
+  runtime->RunFor(UIHpManager::kDeathEffectSeconds + 0.1f);
+  puffs = 0;
+  for (GameObject* object : runtime->LiveObjects()) puffs += object->name() == "Puff(Clone)";
+  EXPECT_EQ(puffs, 0) << "gone after its time";
 }
 
 }  // namespace
