@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/units/Damage.h"
+#include "game/units/Enemy.h"
 #include "game/units/Health.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/ClassRegistry.h"
@@ -74,7 +75,9 @@ void UIHpManager::m_Update() {
   BarLook players{referenceDepth, minScale, maxScale, false};
   BarLook enemies = players;
   static const std::string setting(kHideFullEnemyBars);  // built once: a steady frame allocates nothing
-  enemies.hideAtFull = Crowded() && Prefs::GetInt(setting, 1) != 0;
+  // Enemies waiting at the spawn point stand behind the gates on screen: their
+  // full bars would sit on the gates' captions until the march starts.
+  enemies.hideAtFull = (!Enemy::mStart || Crowded()) && Prefs::GetInt(setting, 1) != 0;
   for (auto it = useList.rbegin(); it != useList.rend(); ++it)
     if (Health* bar = it->Get()) bar->m_update(view, bar->forEnemy() ? enemies : players);
 }

@@ -26,9 +26,10 @@ class UIHpManager : public Behaviour {
   float referenceDepth = 0;
   float minScale = 0.6f;
   float maxScale = 1.3f;
-  // With at least this many enemy bars in use, enemies at full hit points
-  // show none (when the setting kHideFullEnemyBars is on), so a big fight is
-  // not a smear of full red bars.
+  // With at least this many enemy bars in use, or while the enemies still
+  // wait for the squad, enemies at full hit points show none (when the
+  // setting kHideFullEnemyBars is on), so a big fight is not a smear of full
+  // red bars and the waiting wave does not cover the gates' captions.
   int crowdSize = 10;
   // Played where a unit dies (its bar comes back at 0 hit points); optional.
   Ref<GameObject> deathEffect;

@@ -114,6 +114,7 @@ TEST_F(UIHpManagerTest, InACrowdEnemiesAtFullHealthShowNoBarUnlessTheSettingIsOf
   LoadBattle({LevelJson(1, 0, {Waves({6})})});
   StartLevel();
   bars().crowdSize = 6;
+  Enemy::mStart = true;  // marching: only the crowd rule applies
   auto shown = [](const Enemy& enemy) { return enemy.health->Hp->enabled(); };
   runtime->Step();
   EXPECT_FALSE(shown(*enemies()[0]));
@@ -128,6 +129,9 @@ TEST_F(UIHpManagerTest, InACrowdEnemiesAtFullHealthShowNoBarUnlessTheSettingIsOf
   bars().crowdSize = 7;
   runtime->Step();
   EXPECT_TRUE(shown(*enemies()[1])) << "no crowd";
+  Enemy::mStart = false;
+  runtime->Step();
+  EXPECT_FALSE(shown(*enemies()[1])) << "a wave still waiting at the spawn point";
   EXPECT_TRUE(bastion().health->Hp->enabled()) << "the bastion's bar is never hidden";
 }
 
