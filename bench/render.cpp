@@ -25,6 +25,8 @@
 #include "platform/math/Random.h"
 #include "platform/render/CanvasCollector.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderRegistry.h"
@@ -234,14 +236,23 @@ void RunBattleFrames(benchmark::State& state, bool windowed) {
       return;
     }
   }
+  if (auto* gl = dynamic_cast<GlRenderer*>(&runtime.Service<RenderService>().renderer()))
+    gl->SetShadows(state.range(1) != 0);
   runtime.RunFrames(5);
   for (auto _ : state) runtime.Step();
 }
 
 void BM_BattleFrameWindowed(benchmark::State& state) { RunBattleFrames(state, true); }
-BENCHMARK(BM_BattleFrameWindowed)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Arguments: units, shadows (1 on, the renderer's default; 0 off).
+BENCHMARK(BM_BattleFrameWindowed)
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({1000, 0})
+    ->Args({2000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_BattleFrameHeadlessBaseline(benchmark::State& state) { RunBattleFrames(state, false); }
-BENCHMARK(BM_BattleFrameHeadlessBaseline)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameHeadlessBaseline)->Args({1000, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,9 +84,11 @@ void GlMeshPass::AddCasters(const CameraPass& pass, const DirectionalLight& ligh
   for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
     for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail) {
       const auto& instances = pass.opaque[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))].instances;
-      const MeshDetail coarse = MeshDetail(std::max(detail, int(MeshDetail::Low)));
+      // One step coarser than the view's choice: a shadow's outline is soft anyway.
+      const MeshDetail coarse = MeshDetail(std::min(detail + 1, int(MeshDetail::Tiny)));
       const PrimitiveMesh& mesh = meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), coarse))];
-      for (const MeshInstance& instance : instances) AddInstance(casters_, mesh, instance, fromLight);
+      for (const MeshInstance& instance : instances)
+        if (instance.castsShadow) AddInstance(casters_, mesh, instance, fromLight);
     }
 }
 

@@ -7,7 +7,7 @@
 // rasterisers, which run a vertex pipeline per instance, stay fast. Triangles
 // facing away from the camera are dropped on the way, which halves what a
 // rasteriser has to set up. Shadow casters go into the light's shadow map
-// from a stream of their own: the opaque meshes at low detail, with the
+// from a stream of their own: the opaque meshes one detail step coarser, with the
 // triangles facing away from the light dropped, so the extra pass costs a
 // fraction of the main one.
 
