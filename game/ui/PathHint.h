@@ -15,11 +15,11 @@ class TouchMove;
 class PathHint : public Behaviour {
  public:
   Ref<TouchMove> touch;
-  Ref<RectTransform> hand;                  // the finger
-  std::vector<Ref<RectTransform>> trail;    // dots of the line drawn so far, first to last
-  float period = 2.0f;   // seconds of one stroke, pause included
-  float from = 3.0f;     // world units from the bastion where the stroke starts
-  float length = 14.0f;  // world units of the stroke
+  Ref<RectTransform> hand;                // the finger
+  std::vector<Ref<RectTransform>> trail;  // dots of the line drawn so far, first to last
+  float period = 2.0f;                    // seconds of one stroke, pause included
+  float from = 3.0f;                      // world units from the bastion where the stroke starts
+  float length = 14.0f;                   // world units of the stroke
 
   void LateUpdate() override;
 

@@ -8,8 +8,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 
-PLATFORM_COMPONENT(PausePanel, Behaviour, FIELD(pauseButton), FIELD(panel), FIELD(resumeButton),
-                   FIELD(restartButton), FIELD(soundButton), FIELD(soundLabel))
+PLATFORM_COMPONENT(PausePanel, Behaviour, FIELD(pauseButton), FIELD(panel), FIELD(resumeButton), FIELD(restartButton),
+                   FIELD(soundButton), FIELD(soundLabel))
 
 namespace {
 

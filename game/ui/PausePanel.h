@@ -14,12 +14,12 @@ class PausePanel : public Behaviour {
  public:
   static constexpr const char* kMutedSetting = "bastion.sound.muted";
 
-  Ref<GameObject> pauseButton;   // in the battle interface; opens the panel
-  Ref<GameObject> panel;         // hidden at start
+  Ref<GameObject> pauseButton;  // in the battle interface; opens the panel
+  Ref<GameObject> panel;        // hidden at start
   Ref<GameObject> resumeButton;
   Ref<GameObject> restartButton;
   Ref<GameObject> soundButton;
-  Ref<Text> soundLabel;          // "Sound: on" or "Sound: off"
+  Ref<Text> soundLabel;  // "Sound: on" or "Sound: off"
 
   void Pause();
   void Resume();

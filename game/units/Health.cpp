@@ -40,7 +40,8 @@ Vector2 BarView::ToCanvas(const Vector3& world, float& depth) const {
   depth = local.z;
   float scale = 1;
   if (!orthographic) scale = std::fabs(local.z) < kMinDepth ? (local.z < 0 ? -kMinDepth : kMinDepth) : local.z;
-  return {local.x / (halfExtent.x * scale) * 0.5f * canvasSize.x, local.y / (halfExtent.y * scale) * 0.5f * canvasSize.y};
+  return {local.x / (halfExtent.x * scale) * 0.5f * canvasSize.x,
+          local.y / (halfExtent.y * scale) * 0.5f * canvasSize.y};
 }
 
 void Health::m_update(RectTransform* canvasRect) { m_update(BarView::Of(Camera::main(), canvasRect), BarLook{}); }

@@ -83,11 +83,11 @@ void GlMeshPass::AddCasters(const CameraPass& pass, const DirectionalLight& ligh
   fromLight.forward = -light.towardLight;
   for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
     for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail) {
-      const auto& instances = pass.opaque[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))].instances;
+      const std::size_t batch = std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)));
       // One step coarser than the view's choice: a shadow's outline is soft anyway.
       const MeshDetail coarse = MeshDetail(std::min(detail + 1, int(MeshDetail::Tiny)));
       const PrimitiveMesh& mesh = meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), coarse))];
-      for (const MeshInstance& instance : instances)
+      for (const MeshInstance& instance : pass.opaque[batch].instances)
         if (instance.castsShadow) AddInstance(casters_, mesh, instance, fromLight);
     }
 }
@@ -157,11 +157,13 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
   const bool opaque = Upload(opaque_);
   // Shadows fall on the ground a perspective camera looks at; an
   // orthographic pass (an interface or a map view) goes without.
-  const bool shadowed = shadows_ && opaque && !pass.orthographic;
+  bool shadowed = shadows_ && opaque && !pass.orthographic;
   const glm::mat4 lightViewProjection = shadowed ? GlShadowMap::Fit(pass, light) : glm::mat4(1.0f);
   if (shadowed) {
     AddCasters(pass, light);
-    if (Upload(casters_)) {
+    // Without casters the map is not drawn, and what it holds is not this frame's.
+    shadowed = Upload(casters_);
+    if (shadowed) {
       shadowMap_.Draw(casters_.vao, int(casters_.indices.size()), lightViewProjection);
       ++draws;
     }

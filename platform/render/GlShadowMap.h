@@ -5,22 +5,22 @@
 // kCasterHeight so units and props standing on it cast; so the map's texels
 // go where the player looks, however the camera is posed.
 //
-// The map is drawn from the pass's opaque vertex buffer as it stands (already
-// in world space): one extra draw, depth only.
-
-#include <string>
+// The mesh pass hands it a stream of casters already in world space: one
+// extra draw, depth only.
 
 #include <epoxy/gl.h>
+
 #include <glm/mat4x4.hpp>
+#include <string>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderFrame.h"
 
 class GlShadowMap {
  public:
-  static constexpr int kSize = 1024;             // texels per side
-  static constexpr float kCasterHeight = 8.0f;   // world units above the ground that still cast
-  static constexpr float kMaxReach = 90.0f;      // ground farther along the view casts nothing
+  static constexpr int kSize = 1024;            // texels per side
+  static constexpr float kCasterHeight = 8.0f;  // world units above the ground that still cast
+  static constexpr float kMaxReach = 90.0f;     // ground farther along the view casts nothing
 
   GlShadowMap() = default;
   ~GlShadowMap();

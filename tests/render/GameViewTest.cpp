@@ -144,7 +144,8 @@ class GameViewTest : public ::testing::Test {
   std::vector<Box> CaptionBoxes() const {
     std::vector<Box> boxes;
     for (GameObject* object : runtime->LiveObjects())
-      if (const DoorLabel* label = object->GetComponent<DoorLabel>(); label && label->door && object->activeInHierarchy())
+      if (const DoorLabel* label = object->GetComponent<DoorLabel>();
+          label && label->door && object->activeInHierarchy())
         boxes.push_back(Around(OnScreen(label->door->transform().position() + label->offset), 26, 16));
     return boxes;
   }
@@ -152,7 +153,8 @@ class GameViewTest : public ::testing::Test {
   std::pair<int, int> GateBand() const {
     int top = kHeight, bottom = 0;
     for (GameObject* object : runtime->LiveObjects())
-      if (const DoorLabel* label = object->GetComponent<DoorLabel>(); label && label->door && object->activeInHierarchy()) {
+      if (const DoorLabel* label = object->GetComponent<DoorLabel>();
+          label && label->door && object->activeInHierarchy()) {
         top = std::min(top, int(OnScreen(label->door->transform().position() + label->offset).y) - 30);
         bottom = std::max(bottom, int(OnScreen(label->door->transform().position()).y) + 10);
       }
@@ -203,7 +205,8 @@ TEST_F(GameViewTest, AtLevelTwoTheKillBarIsEmptyAndTheSpawnLabelLiesInTheGateBan
   runtime->RunFor(2.5f);
   const PixelImage image = Frame();
 
-  const auto bar = RectTransform::Of(director->UiIPanel->KillBar->gameObject().transform().parent()->gameObject()).GetWorldCorners();
+  const auto bar =
+      RectTransform::Of(director->UiIPanel->KillBar->gameObject().transform().parent()->gameObject()).GetWorldCorners();
   const Box barBox{int(bar[0].x) + 2, kHeight - int(bar[1].y) + 2, int(bar[2].x) - 2, kHeight - int(bar[0].y) - 2};
   EXPECT_EQ(PixelsNear(image, barBox, director->UiIPanel->KillBar->color, 0.06f), 0) << "no fill at the start";
   EXPECT_GT(PixelsNear(image, barBox, Color(0.227f, 0.227f, 0.227f, 1), 0.05f), (barBox.x1 - barBox.x0) * 2)
@@ -242,7 +245,8 @@ TEST_F(BattlePoseTest, WarriorsAreTallEnoughToRead) {
   for (const Ref<Player>& warrior : director->WarriorManager_->players) {
     if (!warrior) continue;
     const Vector2 at = OnScreen(warrior->transform().position() + Vector3(0, 0.8f, 0));
-    if (at.y < 100 || at.y > kHeight - 90 || at.x < 20 || at.x > kWidth - 20) continue;  // the ring's back row stands below the view
+    if (at.y < 100 || at.y > kHeight - 90 || at.x < 20 || at.x > kWidth - 20)
+      continue;  // the ring's back row stands below the view
     ++seen;
     int run = 0, best = 0;
     for (int y = int(at.y) - 80; y < int(at.y) + 80; ++y) {
@@ -274,7 +278,8 @@ TEST_F(BattlePoseTest, ShadowsDarkenTheGroundUnderAUnit) {
     int count = 0;
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, kHeight); ++y)
       for (int x = std::max(box.x0, 0); x < std::min(box.x1, kWidth); ++x)
-        count += Luminance(MeanColor(shadowed, x, y, x + 1, y + 1)) < 0.8f * Luminance(MeanColor(plain, x, y, x + 1, y + 1));
+        count +=
+            Luminance(MeanColor(shadowed, x, y, x + 1, y + 1)) < 0.8f * Luminance(MeanColor(plain, x, y, x + 1, y + 1));
     return count;
   };
   int seen = 0;

@@ -65,7 +65,8 @@ TEST_F(GuidanceTest, TheHintMovesOnTheFirstLevelUntilAPathIsCommitted) {
   EXPECT_NE(hint->hand->position(), first) << "the finger moves";
 
   const Vector3 bastion = director->Bastion->transform().position();
-  const Vector3 along = Vector3::Normalize(Vector3(EnemyManager::mStartPos.x - bastion.x, 0, EnemyManager::mStartPos.z - bastion.z));
+  const Vector3 along =
+      Vector3::Normalize(Vector3(EnemyManager::mStartPos.x - bastion.x, 0, EnemyManager::mStartPos.z - bastion.z));
   for (float d = 3; d < 12; d += 0.25f) Press(Screen(bastion + along * d), true);
   Press(Screen(bastion + along * 12), false);
   ASSERT_TRUE(touch->HasSet) << "a path was committed";

@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Level{"two batches", {BattleTest::Waves({2, 1}), BattleTest::Waves({3})}, Type::Add, 0, 0},
                       Level{"an add gate", {BattleTest::Waves({2}), BattleTest::Waves({3})}, Type::Add, 5, 5},
                       Level{"a multiple gate", {BattleTest::Waves({4})}, Type::Multiple, 2, 4},
-                      Level{"a boss batch counts what it spawns", {BattleTest::Waves({2}), BattleTest::Waves({5}, 12)}, Type::Add, 0, 0}));
+                      Level{"a boss batch counts what it spawns",
+                            {BattleTest::Waves({2}), BattleTest::Waves({5}, 12)},
+                            Type::Add,
+                            0,
+                            0}));
 
 TEST_F(KillBarTest, EmptyAgainWhenTheNextLevelAndAReplayStart) {
   Load({BattleTest::LevelJson(1, 0, {BattleTest::Waves({2})}), BattleTest::LevelJson(2, 0, {BattleTest::Waves({3})})});

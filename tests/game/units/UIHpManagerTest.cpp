@@ -99,7 +99,8 @@ TEST_F(UIHpManagerTest, BarsScaleWithDistanceWithinTheirLimits) {
   Enemy& near = *enemies()[0];
   Enemy& far = *enemies()[1];
   const Vector3 eye = Camera::main()->transform().position();
-  near.transform().SetPosition(eye + Camera::main()->transform().forward() * 25 - Vector3(0, near.HpUIRoot->transform().localPosition().y, 0));
+  const Vector3 rise(0, near.HpUIRoot->transform().localPosition().y, 0);
+  near.transform().SetPosition(eye + Camera::main()->transform().forward() * 25 - rise);
   far.transform().SetPosition({0, 0, 400});
   runtime->Step();
   const float nearScale = near.health->transform().localScale().x;
