@@ -56,6 +56,7 @@ void PlayerManager::NextLevel(bool isCutScene, bool isresetplayer) {
   for (const batch& b : levelData->batchData)
     for (int wave : b.waves) EnemyCount += wave;
   EnemyManager_->killCount = 0;
+  if (UiIPanel) UiIPanel->StartKillbar();
   levelData->Activebatch();
   Enemy::mStart = false;
 }

@@ -5,7 +5,7 @@
 PLATFORM_COMPONENT(TouchMoveTest, TouchPath)
 
 void TouchMoveTest::OnPointerDown(PointerEventData&) {
-  const std::optional<Vector3> P = GroundPoint();
+  const std::optional<Vector3> P = GroundPoint().point;
   if (!P || !FarFromPos(*P)) return;
   Pos = currPath.empty() ? *P : StepToward(*P);
   Pos.y = 0;
@@ -13,7 +13,7 @@ void TouchMoveTest::OnPointerDown(PointerEventData&) {
 }
 
 void TouchMoveTest::OnDrag(PointerEventData&) {
-  const std::optional<Vector3> P = GroundPoint();
+  const std::optional<Vector3> P = GroundPoint().point;
   if (!P || !FarFromPos(*P) || currPath.empty()) return;
   Pos = StepToward(*P);
   Pos.y = 0;

@@ -32,13 +32,13 @@ std::optional<Vector3> MeanPosition(const std::vector<Ref<GameObject>>& markers)
 
 }  // namespace
 
-std::optional<Vector3> TouchPath::GroundPoint() const {
+TouchPath::GroundHit TouchPath::GroundPoint() const {
   const Camera* camera = Camera::main();
-  if (camera == nullptr) return std::nullopt;
+  if (camera == nullptr) return {};
   RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit)) return std::nullopt;
-  if (hit.gameObject()->layer() != kGroundLayer) return std::nullopt;
-  return hit.point;
+  if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit)) return {};
+  if (hit.gameObject()->layer() != kGroundLayer) return {std::nullopt, true};
+  return {hit.point, true};
 }
 
 bool TouchPath::FarFromPos(const Vector3& point) const { return Vector3::Distance(point, Pos) > dir; }

@@ -28,9 +28,13 @@ class TouchPath : public Behaviour, public IPointerDownHandler, public IDragHand
  protected:
   TouchPath() = default;
 
+  struct GroundHit {
+    std::optional<Vector3> point;  // set when the first thing hit is on the ground layer
+    bool anything = false;         // the ray hit something at all
+  };
   // The point where the main camera's ray through the pointer first hits
   // something, when that is on the ground layer.
-  [[nodiscard]] std::optional<Vector3> GroundPoint() const;
+  [[nodiscard]] GroundHit GroundPoint() const;
   // Whether a point lies more than dir from Pos.
   [[nodiscard]] bool FarFromPos(const Vector3& point) const;
   // Pos moved dir toward P, measured from the last marker of the path.

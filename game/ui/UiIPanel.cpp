@@ -1,10 +1,13 @@
 #include "game/ui/UiIPanel.h"
 
+#include <algorithm>
 #include <charconv>
+#include <numeric>
 #include <string>
 
 #include "game/battle/EnemyType.h"
 #include "game/battle/PlayerManager.h"
+#include "game/ui/CameraFollow.h"
 #include "game/ui/UIEventListener.h"
 #include "game/units/EnemyManager.h"
 #include "game/units/WarriorManager.h"
@@ -78,11 +81,36 @@ void UiIPanel::ResetShow() {
     LevelShow->text = "Level " + std::to_string(PlayerManager::_Instantiate->Level);
 }
 
+// EnemyCount counts a boss batch's entries as written, while such a batch
+// spawns one enemy per entry, and it knows nothing of what the gates add; a
+// bar on it would start full after a won level or fill long before the end.
+void UiIPanel::StartKillbar() {
+  PlayerManager* director = PlayerManager::_Instantiate.Get();
+  if (director == nullptr) return;
+  killbarWaves_ = director->EnemyCount;
+  if (director->levelData) {
+    killbarWaves_ = 0;
+    for (const PlayerManager::batch& b : director->levelData->batchData)
+      killbarWaves_ += b.boss != -1 ? int(b.waves.size()) : std::accumulate(b.waves.begin(), b.waves.end(), 0);
+  }
+  killbarGateBase_ = director->EnemyManager_ ? director->EnemyManager_->gateSpawned : 0;
+  if (KillBar) KillBar->fillAmount = 0;
+}
+
+int UiIPanel::KillbarTotal() const {
+  const PlayerManager* director = PlayerManager::_Instantiate.Get();
+  if (director == nullptr) return 0;
+  if (killbarWaves_ < 0) return director->EnemyCount;
+  const int added = director->EnemyManager_ ? director->EnemyManager_->gateSpawned - killbarGateBase_ : 0;
+  return killbarWaves_ + added;
+}
+
 void UiIPanel::ResetKillbar(int killcount) {
   if (!KillBar || !PlayerManager::_Instantiate) return;
-  const int total = PlayerManager::_Instantiate->EnemyCount;
+  const int total = KillbarTotal();
   // A level without enemies has nothing to fill; 0 / 0 would be NaN.
-  KillBar->fillAmount = total > 0 ? float(killcount) / float(total) : (killcount > 0 ? 1.0f : 0.0f);
+  KillBar->fillAmount =
+      total > 0 ? std::min(1.0f, float(killcount) / float(total)) : (killcount > 0 ? 1.0f : 0.0f);
 }
 
 void UiIPanel::Gameover(bool isvictory) {
@@ -97,7 +125,31 @@ void UiIPanel::SetCountPos() {
   EnemyManager::mStartPos = Vector3(float(r), 0.006f, 17);
   Camera* camera = Camera::main();
   if (camera == nullptr || !mCanvas || !mCount) return;
-  const Vector3 screen = camera->WorldToScreenPoint(EnemyManager::mStartPos);
+  // A level change calls this before the camera is put back in its opening
+  // pose: place the label as that pose will show it.
+  CameraFollow* follow = camera->GetComponent<CameraFollow>();
+  if (follow == nullptr) {
+    PlaceCountLabel(*camera);
+    return;
+  }
+  Transform& view = camera->transform();
+  const Vector3 position = view.position();
+  const Quaternion rotation = view.rotation();
+  view.SetPositionAndRotation(follow->mOriginPos, Quaternion::Euler(follow->mOriginRotation));
+  PlaceCountLabel(*camera);
+  view.SetPositionAndRotation(position, rotation);
+}
+
+// The label follows the point on screen: the camera that placed it at a level
+// change may still stand where the last battle left it, and it glides later.
+void UiIPanel::LateUpdate() {
+  if (const Camera* camera = Camera::main(); camera && mCount && mCount->gameObject().activeInHierarchy())
+    PlaceCountLabel(*camera);
+}
+
+void UiIPanel::PlaceCountLabel(const Camera& camera) {
+  if (!mCanvas || !mCount) return;
+  const Vector3 screen = camera.WorldToScreenPoint(EnemyManager::mStartPos);
   Vector2 local;
   if (RectTransformUtility::ScreenPointToLocalPointInRectangle(mCanvas->rectTransform(), Vector2(screen.x, screen.y),
                                                                mUICamera.Get(), local))
@@ -159,7 +211,10 @@ void UiIPanel::AddEvent() {
 void UiIPanel::StartCountUp() {
   if (!Gold) return;
   const Ref<Text> label = Gold;
+  // On unscaled time: the last kill of a level stops the game's clock at
+  // once, and a count-up on game time would stand short of the total.
   Tween::Int(ParseNumber(Gold->text), SavedGold(), kCountUpSeconds, [label](int value) { ShowNumber(label, value); })
+      .SetUpdate(true)
       .SetTarget(*Gold)
       .OnComplete([label] { ShowNumber(label, SavedGold()); });
 }

@@ -35,7 +35,10 @@ class UiIPanel : public Behaviour {
 
   // "Level N" for the director's level number.
   void ResetShow();
-  // Kill bar = killcount / the level's enemy total.
+  // Empties the kill bar for a level that starts now; its total from here on
+  // is the enemies the level's waves spawn plus those its gates add.
+  void StartKillbar();
+  // Kill bar = killcount / the level's enemy total (see StartKillbar).
   void ResetKillbar(int killcount);
   // Shows the win or the lose panel and hides the other.
   void Gameover(bool isvictory);
@@ -53,9 +56,16 @@ class UiIPanel : public Behaviour {
   void AddEvent();
 
   void Start() override;
+  // Keeps the spawn label over the spawn point as the camera moves.
+  void LateUpdate() override;
 
  private:
   Routine GoldEffects(Ref<GameObject> CreterPos);
   [[nodiscard]] GameObject* Choices() const;
   void StartCountUp();
+  void PlaceCountLabel(const Camera& camera);
+  [[nodiscard]] int KillbarTotal() const;
+
+  int killbarWaves_ = -1;     // enemies the level's waves spawn; -1 before the first level
+  int killbarGateBase_ = 0;   // EnemyManager::gateSpawned when the level started
 };

@@ -71,7 +71,10 @@ void EnemyManager::Spawn(int count, Vector3 start, MyEnemy::EnemyType npcType, b
     clone.transform().SetPosition(at);
     clone.SetName(std::to_string(ring));
     Enemy& enemy = *clone.GetComponent<Enemy>();
-    if (fromDoor) enemy.mTriggerDoor = true;
+    if (fromDoor) {
+      enemy.mTriggerDoor = true;
+      ++gateSpawned;
+    }
     enemy.Info();
     enemies.emplace_back(enemy);
   }

@@ -17,6 +17,7 @@ class EnemyManager {
   std::vector<Ref<Enemy>> enemies;  // the living enemies, in spawn order
   float spacing = 3;                // radius step of the rings
   int killCount = 0;                // kills in the current level
+  int gateSpawned = 0;              // enemies gates have added, over the whole run
   static inline Vector3 mStartPos;  // the wave start point
 
   EnemyManager() = default;

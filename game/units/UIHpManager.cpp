@@ -1,13 +1,16 @@
 #include "game/units/UIHpManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/units/Damage.h"
+#include "game/units/Enemy.h"
 #include "game/units/Health.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Instantiate.h"
 #include "platform/console/Console.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -43,6 +46,12 @@ void UIHpManager::recycle(Health* health) {
   if (it == useList.end()) return;
   Ref<Health> bar = *it;
   useList.erase(it);
+  bar->StopFlash();
+  if (const ::Damage* unit = bar->Damage.Get(); unit && deathEffect && !(unit->CurrHp > 0)) {
+    GameObject& effect = Instantiate(*deathEffect);
+    effect.transform().SetPosition(unit->transform().position());
+    Object::Destroy(effect, kDeathEffectSeconds);
+  }
   bar->transform().SetLocalPosition(kParked);
   bar->gameObject().SetActive(false);
   HpList.push_back(bar);
@@ -54,11 +63,24 @@ const Camera* UIHpManager::MainCamera() {
   return mainCamera_.Get();
 }
 
-void UIHpManager::m_Update() {
-  const Camera* camera = MainCamera();
-  RectTransform* rect = canvasRect.Get();
-  for (auto it = useList.rbegin(); it != useList.rend(); ++it)
-    if (Health* bar = it->Get()) bar->m_update(rect, camera);
+bool UIHpManager::Crowded() const {
+  int enemies = 0;
+  for (const Ref<Health>& bar : useList)
+    if (bar && bar->forEnemy() && ++enemies >= crowdSize) return true;
+  return false;
 }
 
-PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect))
+void UIHpManager::m_Update() {
+  const BarView view = BarView::Of(MainCamera(), canvasRect.Get());
+  BarLook players{referenceDepth, minScale, maxScale, false};
+  BarLook enemies = players;
+  static const std::string setting(kHideFullEnemyBars);  // built once: a steady frame allocates nothing
+  // Enemies waiting at the spawn point stand behind the gates on screen: their
+  // full bars would sit on the gates' captions until the march starts.
+  enemies.hideAtFull = (!Enemy::mStart || Crowded()) && Prefs::GetInt(setting, 1) != 0;
+  for (auto it = useList.rbegin(); it != useList.rend(); ++it)
+    if (Health* bar = it->Get()) bar->m_update(view, bar->forEnemy() ? enemies : players);
+}
+
+PLATFORM_COMPONENT(UIHpManager, Behaviour, FIELD(HpTemplate), FIELD(HpList), FIELD(useList), FIELD(canvasRect),
+                   FIELD(referenceDepth), FIELD(minScale), FIELD(maxScale), FIELD(crowdSize), FIELD(deathEffect))

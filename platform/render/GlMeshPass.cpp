@@ -22,7 +22,7 @@ constexpr std::uint32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 GlMeshPass::~GlMeshPass() {
   if (!opaque_.vao) return;  // never initialised: there may be no context
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) {
     glDeleteVertexArrays(1, &s->vao);
     glDeleteBuffers(1, &s->vertexBuffer);
     glDeleteBuffers(1, &s->indexBuffer);
@@ -30,12 +30,12 @@ GlMeshPass::~GlMeshPass() {
 }
 
 bool GlMeshPass::Init(std::string& error) {
-  if (!program_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
+  if (!program_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error) || !shadowMap_.Init(error)) return false;
   for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
     for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail)
       meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))] =
           PrimitiveMesh::Build(PrimitiveType(shape), MeshDetail(detail));
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) InitStream(*s);
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) InitStream(*s);
   return true;
 }
 
@@ -77,6 +77,21 @@ void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const Me
   }
 }
 
+void GlMeshPass::AddCasters(const CameraPass& pass, const DirectionalLight& light) {
+  CameraPass fromLight;  // only what FacesAway reads: a view along the light
+  fromLight.orthographic = true;
+  fromLight.forward = -light.towardLight;
+  for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
+    for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail) {
+      const std::size_t batch = std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)));
+      // One step coarser than the view's choice: a shadow's outline is soft anyway.
+      const MeshDetail coarse = MeshDetail(std::min(detail + 1, int(MeshDetail::Tiny)));
+      const PrimitiveMesh& mesh = meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), coarse))];
+      for (const MeshInstance& instance : pass.opaque[batch].instances)
+        if (instance.castsShadow) AddInstance(casters_, mesh, instance, fromLight);
+    }
+}
+
 // Particles face the camera: their quads span the view's right and up axes.
 // Their normal points at the light, so they show their own colour fully lit.
 void GlMeshPass::AddParticles(Stream& stream, const CameraPass& pass) {
@@ -91,7 +106,7 @@ void GlMeshPass::AddParticles(Stream& stream, const CameraPass& pass) {
   }
 }
 
-bool GlMeshPass::Flush(Stream& stream) {
+bool GlMeshPass::Upload(Stream& stream) {
   if (stream.indices.empty()) return false;
   glBindVertexArray(stream.vao);
   glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
@@ -99,12 +114,35 @@ bool GlMeshPass::Flush(Stream& stream) {
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stream.indices.size() * sizeof(std::uint32_t)),
                stream.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, GLsizei(stream.indices.size()), GL_UNSIGNED_INT, nullptr);
   return true;
 }
 
+void GlMeshPass::DrawStream(const Stream& stream) {
+  glBindVertexArray(stream.vao);
+  glDrawElements(GL_TRIANGLES, GLsizei(stream.indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+bool GlMeshPass::Flush(Stream& stream) {
+  if (!Upload(stream)) return false;
+  DrawStream(stream);
+  return true;
+}
+
+void GlMeshPass::SetLightUniforms(const DirectionalLight& light, const glm::mat4& lightViewProjection,
+                                  float shadowStrength) {
+  glUniform3fv(program_.Uniform("uTowardLight"), 1, glm::value_ptr(light.towardLight));
+  glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
+  glUniform1f(program_.Uniform("uAmbient"), light.ambient);
+  glUniform1f(program_.Uniform("uShadowStrength"), shadowStrength);
+  glUniformMatrix4fv(program_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glUniform1i(program_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE0);
+}
+
 int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
-  for (Stream* s : {&opaque_, &transparent_, &particles_}) {
+  for (Stream* s : {&opaque_, &transparent_, &particles_, &casters_}) {
     s->vertices.clear();
     s->indices.clear();
   }
@@ -115,16 +153,32 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
                 pass);
   AddParticles(particles_, pass);
 
+  int draws = 0;
+  const bool opaque = Upload(opaque_);
+  // Shadows fall on the ground a perspective camera looks at; an
+  // orthographic pass (an interface or a map view) goes without.
+  bool shadowed = shadows_ && opaque && !pass.orthographic;
+  const glm::mat4 lightViewProjection = shadowed ? GlShadowMap::Fit(pass, light) : glm::mat4(1.0f);
+  if (shadowed) {
+    AddCasters(pass, light);
+    // Without casters the map is not drawn, and what it holds is not this frame's.
+    shadowed = Upload(casters_);
+    if (shadowed) {
+      shadowMap_.Draw(casters_.vao, int(casters_.indices.size()), lightViewProjection);
+      ++draws;
+    }
+  }
   glUseProgram(program_.id());
   const glm::mat4 viewProjection = pass.projection * pass.view;
   glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(program_.Uniform("uTowardLight"), 1, glm::value_ptr(light.towardLight));
-  glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
-  glUniform1f(program_.Uniform("uAmbient"), light.ambient);
+  SetLightUniforms(light, lightViewProjection, shadowed ? 1.0f : 0.0f);
   glUniform1f(program_.Uniform("uUnlit"), 0.0f);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  int draws = Flush(opaque_) ? 1 : 0;
+  if (opaque) {
+    DrawStream(opaque_);
+    ++draws;
+  }
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,7 +6,10 @@
 // the number of draws never grows with the number of objects, and software
 // rasterisers, which run a vertex pipeline per instance, stay fast. Triangles
 // facing away from the camera are dropped on the way, which halves what a
-// rasteriser has to set up.
+// rasteriser has to set up. Shadow casters go into the light's shadow map
+// from a stream of their own: the opaque meshes one detail step coarser, with the
+// triangles facing away from the light dropped, so the extra pass costs a
+// fraction of the main one.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlShadowMap.h"
 #include "platform/render/RenderFrame.h"
 
 class GlMeshPass {
@@ -28,6 +32,8 @@ class GlMeshPass {
   bool Init(std::string& error);
   // Draws one pass; returns the number of draw calls made.
   int Draw(const CameraPass& pass, const DirectionalLight& light);
+  // Shadows on or off (on by default).
+  void SetShadows(bool on) { shadows_ = on; }
 
   // Whether a triangle with this (unnormalised, outward) normal through
   // point faces away from the pass's camera.
@@ -47,11 +53,19 @@ class GlMeshPass {
 
   void InitStream(Stream& stream);
   void AddInstance(Stream& stream, const PrimitiveMesh& mesh, const MeshInstance& instance, const CameraPass& pass);
+  // Positions only matter in the shadow stream; triangles are culled as the light sees them.
+  void AddCasters(const CameraPass& pass, const DirectionalLight& light);
   void AddParticles(Stream& stream, const CameraPass& pass);
+  // Uploads the stream; false when it is empty.
+  static bool Upload(Stream& stream);
+  static void DrawStream(const Stream& stream);
   // Uploads the stream and draws it; false when it was empty.
-  bool Flush(Stream& stream);
+  static bool Flush(Stream& stream);
+  void SetLightUniforms(const DirectionalLight& light, const glm::mat4& lightViewProjection, float shadowStrength);
 
   GlProgram program_;
   std::array<PrimitiveMesh, CameraPass::kBatchCount> meshes_;
-  Stream opaque_, transparent_, particles_;
+  Stream opaque_, transparent_, particles_, casters_;
+  GlShadowMap shadowMap_;
+  bool shadows_ = true;
 };

@@ -21,6 +21,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   std::unique_ptr<GlRenderer> renderer(new GlRenderer());
   if (!renderer->meshes_.Init(error) || !renderer->ui_.Init(error)) return nullptr;
   renderer->LoadFont();
+  renderer->meshes_.SetShadows(Prefs::GetInt(kShadowsSetting, 1) != 0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen

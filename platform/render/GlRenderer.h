@@ -6,6 +6,7 @@
 //
 // The interface font is the setting "render.fontPath" (DejaVu Sans by
 // default); a font that does not load is reported and the default is tried.
+// Shadows are the setting "render.shadows", read when the renderer is made.
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@
 class GlRenderer final : public Renderer {
  public:
   static constexpr const char* kFontPathSetting = "render.fontPath";
+  // Setting (int): 0 turns the shadow map off; on by default.
+  static constexpr const char* kShadowsSetting = "render.shadows";
 
   // A renderer on the current context, or nullptr with the reason in error.
   static std::unique_ptr<GlRenderer> Create(std::string& error);
@@ -28,6 +31,8 @@ class GlRenderer final : public Renderer {
   void Render(Runtime& runtime) override;
   bool ReadPixels(PixelImage& out) override;
   [[nodiscard]] RenderStats stats() const override { return stats_; }
+  // Shadows on or off from the next frame (the setting gives the start).
+  void SetShadows(bool on) { meshes_.SetShadows(on); }
 
  private:
   GlRenderer() : canvases_(atlas_) {}

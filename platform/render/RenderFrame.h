@@ -23,6 +23,7 @@ struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
   glm::mat3 normalMatrix;
+  bool castsShadow = true;
 };
 
 struct MeshBatch {

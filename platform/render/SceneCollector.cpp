@@ -129,6 +129,17 @@ const Animator* SceneCollector::AnimatorOn(const Transform& transform) const {
   return it != animated_.end() && it->first == &transform ? it->second : nullptr;
 }
 
+// A floor or a mat: so flat for its width that its shadow would fall on
+// nothing but itself. Leaving it out of the shadow map saves filling the whole
+// map with the ground every frame.
+bool SceneCollector::IsFlatSlab(const glm::mat4& model) {
+  constexpr float kFlatness = 0.05f;
+  auto extent = [&](int axis) {
+    return std::abs(model[0][axis]) + std::abs(model[1][axis]) + std::abs(model[2][axis]);
+  };
+  return extent(1) < kFlatness * std::max(extent(0), extent(2));
+}
+
 glm::mat4 SceneCollector::PosedWorldMatrix(const Transform& transform) const {
   glm::mat4 m(1.0f);
   for (const Transform* t = &transform; t; t = t->parent()) {
@@ -147,7 +158,8 @@ void SceneCollector::Prepare(const RenderRegistry& registry) {
     if (renderer->color.a <= 0.0f) continue;
     const glm::mat4 model =
         glm::translate(PosedWorldMatrix(renderer->transform()), RenderMath::ToGlm(renderer->center));
-    Prepared p{{model, ToVec4(renderer->color), RenderMath::NormalMatrix(model)},
+    Prepared p{{model, ToVec4(renderer->color), RenderMath::NormalMatrix(model),
+                renderer->castShadows && !IsFlatSlab(model)},
                glm::vec3(model[3]),
                UnitRadius(renderer->shape) * MaxAxisLength(model),
                renderer->shape,

@@ -42,6 +42,7 @@ class SceneCollector {
     bool transparent;
   };
 
+  [[nodiscard]] static bool IsFlatSlab(const glm::mat4& model);
   void ScanScene(Runtime& runtime);
   void Prepare(const RenderRegistry& registry);
   [[nodiscard]] glm::mat4 PosedWorldMatrix(const Transform& transform) const;

@@ -7,9 +7,11 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
   vNormal = aNormal;
   vColor = aColor;
+  vWorld = aPosition;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -17,23 +19,57 @@ void main() {
 const char* const Shaders::kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform float uUnlit;
+uniform float uShadowStrength;  // 0: no shadows
+uniform mat4 uLightViewProjection;
+uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+
+// Share of the light reaching this point. The map compares in the sampler
+// with linear filtering, so one tap already blends four texels.
+float Lit(float facing) {
+  vec4 l = uLightViewProjection * vec4(vWorld, 1.0);
+  vec3 p = l.xyz / l.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - (0.0008 + 0.002 * (1.0 - facing))));
+}
+
+// A faint, uneven variation over the world's xz: a few crossed waves.
+float Tint(vec2 at) {
+  float a = sin(at.x * 0.37 + 1.7 * sin(at.y * 0.23));
+  float b = sin(at.y * 0.41 + 1.3 * sin(at.x * 0.29));
+  return 0.95 + 0.05 * a * b + 0.03 * sin((at.x + at.y) * 1.3);
+}
+
 void main() {
   if (uUnlit > 0.5) {
     fragColor = vColor;
     return;
   }
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uTowardLight), 0.0);
+  float facing = dot(n, uTowardLight);
+  float diffuse = max(facing, 0.0);
+  if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= mix(1.0, Lit(facing), uShadowStrength);
   // A little sky from above keeps faces turned from the light readable.
   float sky = 0.5 + 0.5 * n.y;
   vec3 light = uLightColor * (uAmbient * (0.75 + 0.25 * sky) + (1.0 - uAmbient) * diffuse);
-  fragColor = vec4(vColor.rgb * light, vColor.a);
+  vec3 albedo = n.y > 0.9 ? vColor.rgb * Tint(vWorld.xz) : vColor.rgb;
+  fragColor = vec4(albedo * light, vColor.a);
 }
+)";
+
+const char* const Shaders::kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const Shaders::kShadowFragment = R"(
+void main() {}
 )";
 
 const char* const Shaders::kUiVertex = R"(

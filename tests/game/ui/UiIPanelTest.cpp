@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/PlayerManager.h"
+#include "game/ui/CameraFollow.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiIPanel.h"
 #include "game/units/EnemyManager.h"
@@ -166,17 +167,22 @@ TEST_F(UiIPanelTest, TwoQuickKillsCloneTwoEffectsThatAreReusedAfterwards) {
   EXPECT_EQ(shownAtThird, 1);
 }
 
-TEST_F(UiIPanelTest, EffectRoutineStandsStillWhileTimeIsStopped) {
+// The last kill of a level stops the game's clock in the same frame: the
+// effect waits, but the count shows the whole total at once.
+TEST_F(UiIPanelTest, WithTimeStoppedTheEffectWaitsAndTheCountUpStillEndsOnTheTotal) {
   GameObject& enemy = GameObject::Create("Enemy");
-  Kill(enemy, 10);
+  Kill(enemy, 80);
   Time::timeScale = 0;
   runtime->RunFor(1.0f);
   EXPECT_TRUE(panel->effectsList.empty());
-  EXPECT_EQ(GoldText(), "120");
+  EXPECT_EQ(GoldText(), "200");
+  Kill(enemy, 10);
+  runtime->RunFor(0.6f);
+  EXPECT_EQ(GoldText(), "210") << "a second count-up while stopped also ends on the total";
   Time::timeScale = 1;
   runtime->RunFor(0.7f);
-  EXPECT_EQ(panel->effectsList.size(), 1u);
-  EXPECT_EQ(GoldText(), "130");
+  EXPECT_EQ(panel->effectsList.size(), 2u);
+  EXPECT_EQ(GoldText(), "210");
 }
 
 TEST_F(UiIPanelTest, SpawnPointIsMinusOneOrZeroNeverOneAndTheLabelSitsAboveIt) {
@@ -215,6 +221,42 @@ TEST_F(UiIPanelTest, BuffChoicePausesAndEachChoiceResumesWithoutNewWarriors) {
     EXPECT_FALSE(panel->BuffPanel->activeSelf());
     EXPECT_TRUE(director->WarriorManager_->players.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The label as the player sees it: placed from the opening pose even while
+// the camera still stands in the battle pose, and kept over the point as the
+// camera moves.
+TEST_F(UiIPanelTest, SpawnLabelIsPlacedFromTheOpeningPoseAndFollowsTheCamera) {
+  Camera& camera = *Camera::main();
+  auto& follow = camera.gameObject().AddComponent<CameraFollow>();
+  follow.mOriginPos = {0, 18, -14};
+  follow.mOriginRotation = camera.transform().eulerAngles();
+  camera.transform().SetPosition({0, 40, -30});  // where the last battle left it
+  auto labelFor = [&](Vector3 cameraAt) {
+    const Vector3 saved = camera.transform().position();
+    camera.transform().SetPosition(cameraAt);
+    const Vector3 screen = camera.WorldToScreenPoint(EnemyManager::mStartPos);
+    camera.transform().SetPosition(saved);
+    Vector2 local;
+    EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        canvas->GetComponent<Canvas>()->rectTransform(), {screen.x, screen.y}, nullptr, local));
+    return local + Vector2(0, 30);
+  };
+  panel->SetCountPos();
+  EXPECT_EQ(camera.transform().position(), Vector3(0, 40, -30)) << "the camera itself is not moved";
+  const Vector2 opening = labelFor(follow.mOriginPos);
+  EXPECT_NEAR(panel->mCount->anchoredPosition().x, opening.x, 1e-2f);
+  EXPECT_NEAR(panel->mCount->anchoredPosition().y, opening.y, 1e-2f);
+
+  follow.ResetCamera();
+  camera.transform().SetPosition({0, 25, -20});
+  runtime->Step();
+  const Vector2 moved = labelFor({0, 25, -20});
+  EXPECT_NEAR(panel->mCount->anchoredPosition().y, moved.y, 1e-2f) << "the label follows the glide";
 }
 
 }  // namespace
