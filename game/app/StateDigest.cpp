@@ -24,9 +24,9 @@ void AddDirector(Fnv1a& hash) {
   hash.Add(director->PlayerData.gold);
   hash.Add(director->EnemyCount);
   hash.Add(director->EnemyManager_ ? director->EnemyManager_->killCount : -1);
-  const PlayerManager::LevelData* level = director->levelData;
+  const PlayerManager::LevelData* level = director->levelData();
   hash.Add(level ? level->batchP : -1);
-  hash.Add(level && level->batch ? level->batch->WaveIndex : -1);
+  hash.Add(level && level->playingBatch >= 0 ? level->batchData[std::size_t(level->playingBatch)].WaveIndex : -1);
 }
 
 }  // namespace

@@ -15,43 +15,33 @@ void PlayerManager::LevelData::Activebatch() {
   const int batches = static_cast<int>(batchData.size());
   auto finish = [&] {
     batchP = 0;
-    batch = nullptr;
+    playingBatch = -1;
     director.GameOver(true);
   };
   if (batchP >= batches) return finish();
-  batch = &batchData[static_cast<std::size_t>(batchP)];
+  playingBatch = batchP;
   MyEnemy::EnemyType kind = EnemyType;
-  if (batch->WaveIndex >= static_cast<int>(batch->waves.size())) {
+  if (batch()->WaveIndex >= static_cast<int>(batch()->waves.size())) {
     // Used up: enter the next batch. An ordinary batch without waves has
     // nothing to spawn and is passed over too.
     do {
-      batch->WaveIndex = 0;
+      batch()->WaveIndex = 0;
       if (++batchP >= batches) return finish();
-      batch = &batchData[static_cast<std::size_t>(batchP)];
-    } while (batch->boss == -1 && batch->waves.empty());
+      playingBatch = batchP;
+    } while (batch()->boss == -1 && batch()->waves.empty());
     kind = batchP == kBossBatch ? bossType : EnemyType;
   }
-  batch->Active(kind);
+  batch()->Active(kind);
   if (director.UiIPanel) director.UiIPanel->ResetShow();
-  Console::Error("开启第" + std::to_string(batchP + 1) + "批 " + std::to_string(batch->WaveIndex) + "波");
+  Console::Error("开启第" + std::to_string(batchP + 1) + "批 " + std::to_string(batch()->WaveIndex) + "波");
   // A wave that spawned nothing (no template for its kind, or a count of 0)
   // is over at once, so the level goes on with the next one.
-  if (batch && director.EnemyManager_->enemies.empty()) Activebatch();
+  if (batch() && director.EnemyManager_->enemies.empty()) Activebatch();
 }
 
-PlayerManager::LevelData& PlayerManager::LevelData::operator=(const LevelData& other) {
-  if (this == &other) return *this;
-  playerNumber = other.playerNumber;
-  name = other.name;
-  LevelID = other.LevelID;
-  batchP = other.batchP;
-  KingType = other.KingType;
-  PlayerType = other.PlayerType;
-  EnemyType = other.EnemyType;
-  bossType = other.bossType;
-  batchData = other.batchData;
-  batch = nullptr;
-  return *this;
+PlayerManager::batch* PlayerManager::LevelData::batch() {
+  const bool playing = playingBatch >= 0 && playingBatch < static_cast<int>(batchData.size());
+  return playing ? &batchData[static_cast<std::size_t>(playingBatch)] : nullptr;
 }
 
 void PlayerManager::LevelData::Clear() {

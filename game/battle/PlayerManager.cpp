@@ -32,7 +32,7 @@ void PlayerManager::Awake() {
   LoadScene();
   PlayerData = JsonToClass(GetSaveData());
   if (bastion) bastion->Info();
-  if (levelData) playerDogfaceCount = levelData->playerNumber;
+  if (const LevelData* level = levelData()) playerDogfaceCount = level->playerNumber;
   WarriorManager_ = std::make_unique<::WarriorManager>();
   EnemyManager_ = std::make_unique<::EnemyManager>();
   EnemyManager_->M_Start();
@@ -82,7 +82,7 @@ Vector2 PlayerManager::WorldToUgui(const Vector3& position, const RectTransform*
 }
 
 void PlayerManager::ActiveWave() {
-  if (levelData) levelData->Activebatch();
+  if (LevelData* level = levelData()) level->Activebatch();
 }
 
 void PlayerManager::ClearWave() {

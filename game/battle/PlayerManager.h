@@ -62,14 +62,10 @@ class PlayerManager : public Behaviour {
     MyEnemy::EnemyType EnemyType{};   // kind of the ordinary waves
     MyEnemy::EnemyType bossType{};    // kind of the wave opening the fifth batch
     std::vector<PlayerManager::batch> batchData;
-    PlayerManager::batch* batch = nullptr;  // the batch being played, in batchData; not saved
+    int playingBatch = -1;  // index in batchData of the batch being played, -1 for none; not saved
 
-    LevelData() = default;
-    // A copy starts with no batch being played (the pointer is into the original).
-    LevelData(const LevelData& other) { *this = other; }
-    LevelData& operator=(const LevelData& other);
-    LevelData(LevelData&&) noexcept = default;
-    LevelData& operator=(LevelData&&) noexcept = default;
+    // The batch being played, or null.
+    [[nodiscard]] PlayerManager::batch* batch();
 
     // Spawns the next wave, entering the next batch or winning the level when needed.
     void Activebatch();
@@ -89,7 +85,10 @@ class PlayerManager : public Behaviour {
   std::unique_ptr<CoroutineManager> coroutineManager;
   Ref<::UiIPanel> UiIPanel;
   Ref<AudioSource> attacksource;
-  LevelData* levelData = nullptr;  // in levelDatas
+  int levelIndex = -1;  // index in levelDatas of the level being played, -1 for none
+  // The level being played, or null.
+  [[nodiscard]] LevelData* levelData();
+  [[nodiscard]] const LevelData* levelData() const;
   Ref<::Bastion> bastion;
   Ref<GameObject> showbastion;
   Ref<GameObject> Bastion;  // what enemies march on and hit; carries bastion
@@ -126,7 +125,8 @@ class PlayerManager : public Behaviour {
   void LoadScene();
   void CreateLevelData();
   // The record of a level number; past the last authored level, the last one.
-  [[nodiscard]] LevelData* FindLevel(int levelId);
+  // Index in levelDatas of the record for levelId, or -1.
+  [[nodiscard]] int FindLevel(int levelId);
 
   // Saved progress under the settings key "data".
   [[nodiscard]] std::string GetSaveData();

@@ -25,39 +25,50 @@ constexpr int kGeneratedBatches = 4;
 constexpr int kGeneratedBossKind = 12;
 }  // namespace
 
-PlayerManager::LevelData* PlayerManager::FindLevel(int levelId) {
-  LevelData* last = nullptr;
-  for (LevelData& record : levelDatas) {
-    if (record.LevelID == levelId) return &record;
-    if (!last || record.LevelID > last->LevelID) last = &record;
+int PlayerManager::FindLevel(int levelId) {
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(levelDatas.size()); ++i) {
+    const int id = levelDatas[static_cast<std::size_t>(i)].LevelID;
+    if (id == levelId) return i;
+    if (last < 0 || id > levelDatas[static_cast<std::size_t>(last)].LevelID) last = i;
   }
-  if (!last) {
+  if (last < 0) {
     Console::Error("the level table is empty: there is no level " + std::to_string(levelId));
-  } else if (levelId > last->LevelID) {
+  } else if (levelId > levelDatas[static_cast<std::size_t>(last)].LevelID) {
     // Past the last authored level the game goes on with the hardest one.
     Console::Warning("no level record " + std::to_string(levelId) + ": playing the record of level " +
-                     std::to_string(last->LevelID));
+                     std::to_string(levelDatas[static_cast<std::size_t>(last)].LevelID));
   } else {
     Console::Error("the level table has no record for level " + std::to_string(levelId));
-    last = nullptr;
+    last = -1;
   }
   return last;
+}
+
+PlayerManager::LevelData* PlayerManager::levelData() {
+  const bool playing = levelIndex >= 0 && levelIndex < static_cast<int>(levelDatas.size());
+  return playing ? &levelDatas[static_cast<std::size_t>(levelIndex)] : nullptr;
+}
+
+const PlayerManager::LevelData* PlayerManager::levelData() const {
+  return const_cast<PlayerManager*>(this)->levelData();
 }
 
 void PlayerManager::NextLevel(bool isCutScene, bool isresetplayer) {
   if (!WarriorManager_->players.empty() && Level >= 1 && isCutScene) LoadScene();
   if (Level >= 1 && isresetplayer) WarriorManager_->ResetLevelData();
   Time::timeScale = 1;
-  if (levelData) levelData->Clear();
+  if (LevelData* previous = levelData()) previous->Clear();
   ++Level;
-  levelData = FindLevel(Level);
-  if (!levelData) return;
+  levelIndex = FindLevel(Level);
+  LevelData* level = levelData();
+  if (!level) return;
   EnemyCount = 0;
-  for (const batch& b : levelData->batchData)
+  for (const batch& b : level->batchData)
     for (int wave : b.waves) EnemyCount += wave;
   EnemyManager_->killCount = 0;
   if (UiIPanel) UiIPanel->StartKillbar();
-  levelData->Activebatch();
+  level->Activebatch();
   Enemy::mStart = false;
 }
 
@@ -86,8 +97,8 @@ void PlayerManager::LoadScene() {
   FadeIn(kSceneFade);
   StartRoutine(DelayShow());
   BuildEnvironment();
-  levelData = FindLevel(Level + 1);
-  if (levelData) playerDogfaceCount = levelData->playerNumber;
+  levelIndex = FindLevel(Level + 1);
+  if (const LevelData* level = levelData()) playerDogfaceCount = level->playerNumber;
   BuildBastion();
   if (bastion) bastion->Info();
   if (UiIPanel) UiIPanel->SetCountPos();
@@ -128,8 +139,9 @@ void PlayerManager::BuildEnvironment() {
 
 void PlayerManager::BuildBastion() {
   if (mBastionGo) Object::Destroy(mBastionGo.Get());
-  if (!levelData || !GameProfile) return;
-  GameObject* source = ::GameProfile::FindTemplate(GameProfile->Bastion, levelData->KingType, "Bastion");
+  const LevelData* level = levelData();
+  if (!level || !GameProfile) return;
+  GameObject* source = ::GameProfile::FindTemplate(GameProfile->Bastion, level->KingType, "Bastion");
   if (!source) return;
   GameObject& clone = Instantiate(*source, showbastion ? &showbastion->transform() : nullptr);
   clone.transform().SetLocalPosition(Vector3::zero);
@@ -138,7 +150,7 @@ void PlayerManager::BuildBastion() {
 
 void PlayerManager::CreateLevelData() {
   levelDatas.clear();
-  levelData = nullptr;  // it pointed into the old table
+  levelIndex = -1;
   const int count = GameProfile ? GameProfile->LevelCount : 0;
   for (int n = 1; n <= count; ++n) {
     LevelData record;

@@ -51,9 +51,9 @@ void Door::OnTriggerEnter(Collider& other) {
 
 void Door::Apply(const Vector3& point) const {
   PlayerManager* director = PlayerManager::_Instantiate.Get();
-  if (!director || !director->EnemyManager_ || !director->levelData) return;
+  if (!director || !director->EnemyManager_ || !director->levelData()) return;
   EnemyManager& manager = *director->EnemyManager_;
-  const MyEnemy::EnemyType kind = director->levelData->EnemyType;
+  const MyEnemy::EnemyType kind = director->levelData()->EnemyType;
   const std::size_t listed = manager.enemies.size();
   const int kills = manager.killCount;
   ApplyTo(manager, point, kind);

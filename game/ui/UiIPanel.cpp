@@ -88,9 +88,9 @@ void UiIPanel::StartKillbar() {
   PlayerManager* director = PlayerManager::_Instantiate.Get();
   if (director == nullptr) return;
   killbarWaves_ = director->EnemyCount;
-  if (director->levelData) {
+  if (director->levelData()) {
     killbarWaves_ = 0;
-    for (const PlayerManager::batch& b : director->levelData->batchData)
+    for (const PlayerManager::batch& b : director->levelData()->batchData)
       killbarWaves_ += b.boss != -1 ? int(b.waves.size()) : std::accumulate(b.waves.begin(), b.waves.end(), 0);
   }
   killbarGateBase_ = director->EnemyManager_ ? director->EnemyManager_->gateSpawned : 0;

@@ -104,6 +104,6 @@ void EnemyManager::RemoveNpc(Enemy& enemy) {
   }
   if (!enemies.empty()) return;
   if (director.attacksource) director.attacksource->Stop();
-  if (director.levelData) director.levelData->Activebatch();
+  if (PlayerManager::LevelData* level = director.levelData()) level->Activebatch();
   director.Tiptarget = nullptr;
 }

@@ -66,7 +66,7 @@ Routine WarriorManager::CreationWarrior_(int count) {
   for (int i = 0; i < n; ++i) {
     co_await WaitForSeconds{0.1f};
     if (!Owned(this)) co_return;
-    const PlayerManager::LevelData* level = Director().levelData;
+    const PlayerManager::LevelData* level = Director().levelData();
     Player* warrior = level ? CloneWarrior(level->PlayerType) : nullptr;
     if (!warrior) continue;
     warrior->Info();

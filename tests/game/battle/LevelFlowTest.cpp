@@ -33,8 +33,8 @@ TEST_P(WaveSequenceTest, SpawnsEachWaveWhenThePreviousIsKilledThenWins) {
   EXPECT_TRUE(enemies().empty());
   EXPECT_EQ(Time::timeScale, 0) << "the last kill wins the level";
   EXPECT_FALSE(director().isStop);
-  EXPECT_EQ(director().levelData->batchP, 0);
-  EXPECT_EQ(director().levelData->batch, nullptr);
+  EXPECT_EQ(director().levelData()->batchP, 0);
+  EXPECT_EQ(director().levelData()->batch(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,8 +142,8 @@ TEST_F(LevelFlowTest, PastTheLastAuthoredLevelTheGameGoesOn) {
   KillWave();
   director().NextLevel(true, true);
   EXPECT_EQ(director().Level, 2);
-  ASSERT_NE(director().levelData, nullptr);
-  EXPECT_EQ(director().levelData->LevelID, 1);
+  ASSERT_NE(director().levelData(), nullptr);
+  EXPECT_EQ(director().levelData()->LevelID, 1);
   EXPECT_EQ(enemies().size(), 2u);
   EXPECT_EQ(director().bastion->Hp, 200);
   EXPECT_GE(console.Count(LogChannel::Warning, "no level record 2"), 1);

@@ -50,13 +50,15 @@ TEST_F(AutoplayPathTest, ARunStartedAtALaterLevelPlaysThatLevelAsIfTheOneBeforeW
   ASSERT_TRUE(autoplay.PressPlay()) << autoplay.error();
   EXPECT_TRUE(start.done());
   EXPECT_EQ(director().Level, kLevel);
-  ASSERT_NE(director().levelData, nullptr);
-  EXPECT_EQ(director().levelData->LevelID, kLevel);
+  ASSERT_NE(director().levelData(), nullptr);
+  EXPECT_EQ(director().levelData()->LevelID, kLevel);
   EXPECT_EQ(director().sceneindex, (kLevel - 1) % int(director().GameProfile->scene.size()));
   const GameProfile& tuning = *director().GameProfile;
   EXPECT_FLOAT_EQ(director().bastion->Hp, tuning.BastionHp * (tuning.BastionRatio + kLevel - 1));
   ASSERT_TRUE(autoplay.DrawPath()) << autoplay.error();
-  EXPECT_EQ(int(director().WarriorManager_->players.size()), director().FindLevel(kLevel)->playerNumber);
+  const int record = director().FindLevel(kLevel);
+  ASSERT_GE(record, 0);
+  EXPECT_EQ(int(director().WarriorManager_->players.size()), director().levelDatas[std::size_t(record)].playerNumber);
 }
 
 }  // namespace

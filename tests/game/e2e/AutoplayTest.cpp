@@ -34,7 +34,7 @@ class AutoplayTest : public GameSceneFixture {
 
   PlayerManager& director() { return *PlayerManager::_Instantiate; }
   [[nodiscard]] int FirstWave() {
-    const PlayerManager::batch& first = director().levelData->batchData.front();
+    const PlayerManager::batch& first = director().levelData()->batchData.front();
     return first.boss != -1 ? 1 : first.waves.front();
   }
 

@@ -102,7 +102,7 @@ TEST_F(DoorTest, DecreasePastTheLiveEnemiesKillsThemAllAndTheBattleMovesOn) {
   MoveInto(*enemies()[0], gate.gameObject());
   EXPECT_EQ(director().EnemyManager_->killCount, 3) << "both, then the first of the next wave";
   EXPECT_EQ(enemies().size(), 3u);
-  EXPECT_EQ(director().levelData->batchP, 1);
+  EXPECT_EQ(director().levelData()->batchP, 1);
 }
 
 TEST_F(DoorTest, DecreaseThatEmptiesTheLastWaveWinsTheLevel) {
@@ -112,7 +112,7 @@ TEST_F(DoorTest, DecreaseThatEmptiesTheLastWaveWinsTheLevel) {
   EXPECT_TRUE(enemies().empty());
   EXPECT_EQ(director().EnemyManager_->killCount, 3);
   EXPECT_EQ(Time::timeScale, 0) << "the level is over";
-  EXPECT_EQ(director().levelData->batch, nullptr);
+  EXPECT_EQ(director().levelData()->batch(), nullptr);
 }
 
 TEST_F(DoorTest, AToughEnemyNearestTheDoorTakesEveryBlowOfADecrease) {

@@ -121,7 +121,7 @@ TEST_F(EnemyManagerTest, AGatesGroupHasPassedAGateAndSpawnsNearItsPoint) {
 
 TEST_F(EnemyManagerTest, AnEnemyWithoutFirstRecordUsesTheSecond) {
   LoadBattle({LevelJson(1, 0, {Waves({1}, 12)}, 5, 11)});
-  director().levelData = nullptr;
+  director().levelIndex = -1;
   director().EnemyManager_->CreateEnemy(1, MyEnemy::EnemyType::Enemy_Boss0);
   ASSERT_EQ(enemies().size(), 1u);
   EXPECT_EQ(enemies()[0]->Hp, 200);
