@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
 #include "platform/console/Console.h"
+#include "tests/support/LoopbackWebServer.h"
 
 namespace {
 
@@ -31,13 +31,23 @@ void RunFrames(std::initializer_list<const WebRequest*> requests) {
   }
 }
 
-CannedReply EchoTarget(const SeenRequest& request) {
-  return {200, "OK", {{"X-Echo", request.target}, {"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}},
-          request.method + " " + request.target};
+ServedReply Reply(int status, std::string reason, std::vector<std::pair<std::string, std::string>> headers,
+                  std::string body) {
+  ServedReply reply;
+  reply.status = status;
+  reply.reason = std::move(reason);
+  reply.headers = std::move(headers);
+  reply.body = std::move(body);
+  return reply;
+}
+
+ServedReply EchoTarget(const ServedRequest& request) {
+  return Reply(200, "OK", {{"X-Echo", request.target}, {"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}},
+               request.method + " " + request.target);
 }
 
 TEST(WebRequestTest, GetReturnsStatusHeadersAndTextAcrossFrames) {
-  LoopbackHttpServer server(EchoTarget);
+  LoopbackWebServer server(EchoTarget);
   WebRequest request = WebRequest::Get(server.Url("/hello?x=1"));
   EXPECT_FALSE(request.keepWaiting());  // not sent yet
   request.Send();
@@ -62,7 +72,7 @@ TEST(WebRequestTest, GetReturnsStatusHeadersAndTextAcrossFrames) {
 TEST(WebRequestTest, GetReturnsBinaryBytesWhole) {
   std::string payload(70000, '\0');
   for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7 % 256);
-  LoopbackHttpServer server([&](const SeenRequest&) { return CannedReply::Ok(payload); });
+  LoopbackWebServer server([&](const ServedRequest&) { return ServedReply::Ok(payload); });
   WebRequest request = WebRequest::Get(server.Url("/image.png"));
   request.Send();
   RunFrames({&request});
@@ -74,14 +84,14 @@ TEST(WebRequestTest, GetReturnsBinaryBytesWhole) {
 }
 
 TEST(WebRequestTest, FormPostSendsUrlEncodedFields) {
-  LoopbackHttpServer server(EchoTarget);
+  LoopbackWebServer server(EchoTarget);
   WebRequest request =
       WebRequest::Post(server.Url("/form"), WebForm{{"name", "a b&c"}, {"金", "="}, {"empty", ""}});
   request.Send();
   RunFrames({&request});
 
   ASSERT_EQ(request.result(), WebRequest::Result::Success);
-  const std::vector<SeenRequest> seen = server.Requests();
+  const std::vector<ServedRequest> seen = server.Requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].method, "POST");
   EXPECT_EQ(seen[0].Header("Content-Type"),
@@ -105,7 +115,7 @@ class TextPostTest : public ::testing::TestWithParam<TextPostCase> {};
 // replaces the default: the server sees exactly one.
 TEST_P(TextPostTest, ServerSeesEncodedBodyAndOneContentType) {
   const TextPostCase& c = GetParam();
-  LoopbackHttpServer server(EchoTarget);
+  LoopbackWebServer server(EchoTarget);
   WebRequest request = WebRequest::Post(server.Url("/post"), c.text);
   request.SetRequestHeader("content-type", c.contentType);
   WebRequest direct = WebRequest::Post(server.Url("/direct"), c.text, c.contentType);
@@ -115,9 +125,9 @@ TEST_P(TextPostTest, ServerSeesEncodedBodyAndOneContentType) {
 
   ASSERT_EQ(request.result(), WebRequest::Result::Success) << request.error();
   ASSERT_EQ(direct.result(), WebRequest::Result::Success) << direct.error();
-  const std::vector<SeenRequest> seen = server.Requests();
+  const std::vector<ServedRequest> seen = server.Requests();
   ASSERT_EQ(seen.size(), 2u);
-  for (const SeenRequest& one : seen) {
+  for (const ServedRequest& one : seen) {
     EXPECT_EQ(one.Header("Content-Type"), std::vector<std::string>{c.contentType}) << one.target;
     EXPECT_EQ(one.body, c.body) << one.target;
     EXPECT_TRUE(one.Header("Expect").empty());
@@ -136,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextPostCase{"text/plain", std::string(5000, 'z'), std::string(5000, 'z')}));
 
 TEST(WebRequestTest, HttpErrorIsAProtocolErrorWithItsBody) {
-  LoopbackHttpServer server(
-      [](const SeenRequest&) { return CannedReply{404, "Not Found", {}, "no such page"}; });
+  LoopbackWebServer server(
+      [](const ServedRequest&) { return Reply(404, "Not Found", {}, "no such page"); });
   WebRequest request = WebRequest::Get(server.Url("/missing"));
   request.Send();
   RunFrames({&request});
@@ -150,10 +160,10 @@ TEST(WebRequestTest, HttpErrorIsAProtocolErrorWithItsBody) {
 }
 
 TEST(WebRequestTest, RedirectIsFollowedAndOnlyTheFinalReplyKept) {
-  LoopbackHttpServer server([](const SeenRequest& request) {
-    if (request.target == "/old") return CannedReply{302, "Found", {{"Location", "/new"}}, "moved"};
+  LoopbackWebServer server([](const ServedRequest& request) {
+    if (request.target == "/old") return Reply(302, "Found", {{"Location", "/new"}}, "moved");
     if (request.target == "/local") {
-      return CannedReply{302, "Found", {{"Location", "file:///etc/hostname"}}, ""};
+      return Reply(302, "Found", {{"Location", "file:///etc/hostname"}}, "");
     }
     return EchoTarget(request);
   });
@@ -200,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, FailedRequestTest,
     ::testing::Values(
         FailureCase{"ClosedPort",
-                    "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/"},
+                    "http://127.0.0.1:" + std::to_string(LoopbackWebServer::ClosedPort()) + "/"},
         FailureCase{"UnsupportedScheme", "gopher://127.0.0.1/"},
         FailureCase{"MalformedUrl", "http://[::1/"},
         FailureCase{"MissingFile", "/nonexistent/folder/file.txt"},
@@ -208,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(WebRequestTest, TimeoutEndsASilentServer) {
-  LoopbackHttpServer server([](const SeenRequest&) { return CannedReply::Silence(); });
+  LoopbackWebServer server([](const ServedRequest&) { return ServedReply::With(ServedReply::Answer::Never); });
   WebRequest request = WebRequest::Get(server.Url("/slow"));
   request.SetTimeout(200ms);
   request.Send();
@@ -220,7 +230,7 @@ TEST(WebRequestTest, TimeoutEndsASilentServer) {
 }
 
 TEST(WebRequestTest, AbortAndDestructionEndARunningRequest) {
-  LoopbackHttpServer server([](const SeenRequest&) { return CannedReply::Silence(); });
+  LoopbackWebServer server([](const ServedRequest&) { return ServedReply::With(ServedReply::Answer::Never); });
   WebRequest aborted = WebRequest::Get(server.Url("/a"));
   aborted.Send();
   {
@@ -243,7 +253,7 @@ TEST(WebRequestTest, AbortAndDestructionEndARunningRequest) {
 
 TEST(WebRequestTest, SecondSendIsRefused) {
   ConsoleCapture console;
-  LoopbackHttpServer server(EchoTarget);
+  LoopbackWebServer server(EchoTarget);
   WebRequest request = WebRequest::Get(server.Url("/once"));
   request.Send();
   request.Send();
@@ -308,9 +318,9 @@ TEST_F(LocalFileTest, FileUrlAndBlockingReadGiveTheSameBytes) {
 }
 
 TEST(WebRequestTest, SendAndWaitWorksOnAnyThread) {
-  LoopbackHttpServer server(EchoTarget);
+  LoopbackWebServer server(EchoTarget);
   const std::string closed =
-      "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/";
+      "http://127.0.0.1:" + std::to_string(LoopbackWebServer::ClosedPort()) + "/";
   std::string date;
   WebRequest::Result failed = WebRequest::Result::InProgress;
   std::thread worker([&] {
