@@ -1,25 +1,8 @@
 #include "app/qv-load/LoadOptions.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
 
-namespace {
-
-bool ParseInt(std::string_view text, std::int32_t& value, std::int32_t low, std::int32_t high) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-bool ParseSeconds(std::string_view text, std::chrono::milliseconds& value) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc{} || end != text.data() + text.size() || !(seconds > 0) || seconds > 1e6) return false;
-  value = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
-  return true;
-}
-
-}  // namespace
+#include "platform/base/ParseNumber.h"
 
 const char* LoadOptions::Usage() {
   return "usage: qv-load --port P [--host ADDRESS] [--clients N] [--requests M] [--pipeline K]\n"
@@ -48,12 +31,12 @@ std::optional<LoadOptions> LoadOptions::Parse(int argc, char** argv, std::string
     const std::string_view value = argv[++i];
     bool ok = true;
     if (arg == "--host") o.host = value;
-    else if (arg == "--port") ok = ParseInt(value, o.port, 1, 65535);
-    else if (arg == "--clients") ok = ParseInt(value, o.clients, 1, 100000);
-    else if (arg == "--requests") ok = ParseInt(value, o.requests, 1, 100000000);
-    else if (arg == "--pipeline") ok = ParseInt(value, o.pipeline, 1, 1000000);
-    else if (arg == "--threads") ok = ParseInt(value, o.threads, 1, 256);
-    else if (arg == "--levels") ok = ParseInt(value, o.levels, 1, 1000000);
+    else if (arg == "--port") ok = ParseNumber<std::int32_t>(value, o.port, 1, 65535);
+    else if (arg == "--clients") ok = ParseNumber<std::int32_t>(value, o.clients, 1, 100000);
+    else if (arg == "--requests") ok = ParseNumber<std::int32_t>(value, o.requests, 1, 100000000);
+    else if (arg == "--pipeline") ok = ParseNumber<std::int32_t>(value, o.pipeline, 1, 1000000);
+    else if (arg == "--threads") ok = ParseNumber<std::int32_t>(value, o.threads, 1, 256);
+    else if (arg == "--levels") ok = ParseNumber<std::int32_t>(value, o.levels, 1, 1000000);
     else if (arg == "--timeout") ok = ParseSeconds(value, o.timeout);
     else if (arg == "--client" && (value == "asio" || value == "framework")) {
       o.client = value == "asio" ? Client::Asio : Client::Framework;

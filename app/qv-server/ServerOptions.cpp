@@ -1,26 +1,8 @@
 #include "app/qv-server/ServerOptions.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
 
-namespace {
-
-template <class T>
-bool ParseNumber(std::string_view text, T& value, T low, T high) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-bool ParseSeconds(std::string_view text, std::chrono::milliseconds& value) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc{} || end != text.data() + text.size() || !(seconds > 0) || seconds > 1e6) return false;
-  value = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
-  return true;
-}
-
-}  // namespace
+#include "platform/base/ParseNumber.h"
 
 const char* ServerOptions::Usage() {
   return "usage: qv-server [--host ADDRESS] [--port P] [--exit-with-stdin] [--threads N]\n"
