@@ -5,6 +5,7 @@
 #include "framework/app/EngineFrame.h"
 #include "framework/delays/DelayManager.h"
 #include "framework/pools/PoolID.h"
+#include "tests/support/AssertTrap.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -66,6 +67,20 @@ TEST_F(PoolManagerTest, SpawnedClonesComeBackUpToTheLimitPlusOne) {
   runtime->Step();
   EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const Ref<GameObject>& c) { return !c; }), 9);
   EXPECT_FALSE(out.front()->activeInHierarchy());
+}
+
+TEST_F(PoolManagerTest, GivingBackAnIdleCloneIsRefused) {
+  Manager().AddPool(*sandBag, "SANDBAG", 50, 0);
+  GameObject* clone = Manager().Spawn("SANDBAG");
+  Manager().Unspawn(*clone, 0);
+  AssertTrap trap;
+  const std::string refusal = trap.Refusal([clone] { Manager().Unspawn(*clone, 0); });
+  EXPECT_NE(refusal.find("SANDBAG"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("SandBag"), std::string::npos) << refusal;
+  EXPECT_EQ(Idle("SANDBAG"), 1u);
+  GameObject* first = Manager().Spawn("SANDBAG");
+  EXPECT_EQ(first, clone);
+  EXPECT_NE(Manager().Spawn("SANDBAG"), first);
 }
 
 TEST_F(PoolManagerTest, MissingPoolsAndNegativeSizes) {
