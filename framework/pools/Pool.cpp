@@ -63,6 +63,7 @@ GameObject* Pool::Spawn() {
     clone = &NewClone();
   }
   clone->transform().SetParent(nullptr, true);
+  if (PoolID* id = clone->GetComponent<PoolID>()) ++id->spawnGeneration;
   return clone;
 }
 

@@ -130,4 +130,15 @@ TEST_F(PoolManagerTest, DelayedUnspawnWaitsOnTheDelayClock) {
   EXPECT_FALSE(clone->activeInHierarchy());
 }
 
+TEST_F(PoolManagerTest, ADelayedUnspawnLeavesACloneHandedOutAgainAlone) {
+  Manager().AddPool(*sandBag, "SANDBAG", 50, 0);
+  GameObject* clone = Manager().Spawn("SANDBAG");
+  Manager().Unspawn(*clone, 0.5f);  // a return after a while...
+  Manager().Unspawn(*clone, 0);     // ...and one at once
+  ASSERT_EQ(Manager().Spawn("SANDBAG"), clone) << "the next user";
+  runtime->RunFor(0.6f);
+  EXPECT_EQ(clone->transform().parent(), nullptr) << "still out with its new user";
+  EXPECT_EQ(Idle("SANDBAG"), 0u);
+}
+
 }  // namespace
