@@ -1,21 +1,20 @@
 #include "app/bastion/CommandLine.h"
 
-#include <charconv>
+#include <limits>
 
 #include "game/app/PathStrategy.h"
+#include "platform/base/ParseNumber.h"
 
 namespace {
-
-bool ParseNumber(const std::string& text, long long min, long long& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= min;
-}
 
 std::string PathNames() {
   std::string names;
   for (const std::string_view name : PathStrategy::Names()) names += (names.empty() ? "" : ", ") + std::string(name);
   return names;
 }
+
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+constexpr long long kSeedMax = std::numeric_limits<unsigned>::max();
 
 }  // namespace
 
@@ -37,11 +36,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       out = args[++i];
       return true;
     };
-    auto number = [&](long long min, long long& out) {
+    // Numbers out of the option's range are refused rather than wrapped.
+    auto number = [&](long long min, long long max, long long& out) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseNumber(text, min, out)) {
-        error = arg + " needs a whole number of at least " + std::to_string(min) + ", not \"" + text + "\"";
+      if (!ParseNumber(text, out, min, max)) {
+        error = arg + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                ", not \"" + text + "\"";
         return false;
       }
       return true;
@@ -52,17 +53,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     else if (arg == "--autoplay") line.autoplay = true;
     else if (arg == "--fps") line.fps = true;
     else if (arg == "--version") line.version = true;
-    else if (arg == "--frames") { if (!number(0, n)) return std::nullopt; line.frames = int(n); }
-    else if (arg == "--levels") { if (!number(1, n)) return std::nullopt; line.levels = int(n); }
-    else if (arg == "--seed") { if (!number(0, n)) return std::nullopt; line.seed = unsigned(n); }
+    else if (arg == "--frames") { if (!number(0, kIntMax, n)) return std::nullopt; line.frames = int(n); }
+    else if (arg == "--levels") { if (!number(1, kIntMax, n)) return std::nullopt; line.levels = int(n); }
+    else if (arg == "--seed") { if (!number(0, kSeedMax, n)) return std::nullopt; line.seed = unsigned(n); }
     else if (arg == "--scene") { if (!value(line.scene)) return std::nullopt; }
     else if (arg == "--assets") { if (!value(text)) return std::nullopt; line.assets = text; }
     else if (arg == "--data-dir") { if (!value(text)) return std::nullopt; line.dataDir = text; }
     else if (arg == "--screenshot") { if (!value(text)) return std::nullopt; line.screenshot = text; }
     else if (arg == "--record") { if (!value(text)) return std::nullopt; line.record = text; }
     else if (arg == "--replay") { if (!value(text)) return std::nullopt; line.replay = text; }
-    else if (arg == "--digest-every") { if (!number(1, n)) return std::nullopt; line.digestEvery = int(n); }
-    else if (arg == "--start-level") { if (!number(1, n)) return std::nullopt; line.startLevel = int(n); }
+    else if (arg == "--digest-every") { if (!number(1, kIntMax, n)) return std::nullopt; line.digestEvery = int(n); }
+    else if (arg == "--start-level") { if (!number(1, kIntMax, n)) return std::nullopt; line.startLevel = int(n); }
     else if (arg == "--path") {
       if (!value(line.path)) return std::nullopt;
       if (!PathStrategy::Parse(line.path)) {

@@ -26,23 +26,25 @@ constexpr int kGeneratedBossKind = 12;
 }  // namespace
 
 int PlayerManager::FindLevel(int levelId) {
-  int last = -1;
+  // Without a record of its own (past the last authored level, or a gap in the
+  // table) a level plays the nearest record below it, else the lowest one, so
+  // the game always goes on with something spawned.
+  int below = -1;
+  int lowest = -1;
   for (int i = 0; i < static_cast<int>(levelDatas.size()); ++i) {
     const int id = levelDatas[static_cast<std::size_t>(i)].LevelID;
     if (id == levelId) return i;
-    if (last < 0 || id > levelDatas[static_cast<std::size_t>(last)].LevelID) last = i;
+    if (id < levelId && (below < 0 || id > levelDatas[static_cast<std::size_t>(below)].LevelID)) below = i;
+    if (lowest < 0 || id < levelDatas[static_cast<std::size_t>(lowest)].LevelID) lowest = i;
   }
-  if (last < 0) {
+  const int played = below >= 0 ? below : lowest;
+  if (played < 0) {
     Console::Error("the level table is empty: there is no level " + std::to_string(levelId));
-  } else if (levelId > levelDatas[static_cast<std::size_t>(last)].LevelID) {
-    // Past the last authored level the game goes on with the hardest one.
-    Console::Warning("no level record " + std::to_string(levelId) + ": playing the record of level " +
-                     std::to_string(levelDatas[static_cast<std::size_t>(last)].LevelID));
-  } else {
-    Console::Error("the level table has no record for level " + std::to_string(levelId));
-    last = -1;
+    return -1;
   }
-  return last;
+  Console::Warning("no level record " + std::to_string(levelId) + ": playing the record of level " +
+                   std::to_string(levelDatas[static_cast<std::size_t>(played)].LevelID));
+  return played;
 }
 
 PlayerManager::LevelData* PlayerManager::levelData() {

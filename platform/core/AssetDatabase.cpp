@@ -1,5 +1,7 @@
 #include "platform/core/AssetDatabase.h"
 
+#include <algorithm>
+
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/ClassRegistry.h"
@@ -31,12 +33,12 @@ std::unique_ptr<Object> LoadDataAsset(std::span<const std::uint8_t> bytes, const
     if (!info || info->kind != ClassKind::Asset || !info->createAsset)
       ctx.Fail("unknown asset class \"" + className->get<std::string>() + "\"");
     std::unique_ptr<Object> asset = info->createAsset();
-    Json fields = *json;
-    fields.erase("class");
-    codec_detail::ReadRecord(*info, info->fromObject(asset.get()), fields, ctx);
+    json->erase("class");
+    codec_detail::ReadRecord(*info, info->fromObject(asset.get()), *json, ctx);
     return asset;
-  } catch (const DataError& error) {
-    SceneLoader::ReportError(assetPath, error);
+  } catch (const std::exception& error) {
+    const auto* dataError = dynamic_cast<const DataError*>(&error);
+    SceneLoader::ReportError(assetPath, dataError ? *dataError : DataError(ctx.Where(), error.what()));
     return nullptr;
   }
 }
@@ -92,7 +94,9 @@ Object* AssetDatabase::Make(const std::string& assetPath, std::span<const std::u
   if (assetPath.ends_with(".object.json")) {
     const std::string text(bytes.begin(), bytes.end());
     auto json = SceneLoader::Parse(text, assetPath);
+    loading_.push_back(assetPath);
     GameObject* root = json ? SceneLoader::LoadTemplate(*json, assetPath) : nullptr;
+    loading_.pop_back();
     if (root) paths_[Ref<Object>(root).Key()] = assetPath;
     return root;
   }
@@ -168,6 +172,11 @@ int AssetDatabase::AddAssetSource(AssetSource source) {
 void AssetDatabase::RemoveAssetSource(int id) {
   if (AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>())
     std::erase_if(db->sources_, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool AssetDatabase::IsLoading(std::string_view assetPath) {
+  const AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>();
+  return db && std::find(db->loading_.begin(), db->loading_.end(), assetPath) != db->loading_.end();
 }
 
 std::string AssetDatabase::PathOf(const Object& asset) {
