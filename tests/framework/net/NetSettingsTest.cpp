@@ -207,8 +207,10 @@ TEST_F(NetSettingsTest, ConnectTimeoutOnReportsAndOffWaitsAsBefore) {
   net.Connect("127.0.0.1", silent.port());
   EXPECT_TRUE(PumpFor(500ms).empty());
   EXPECT_EQ(net.Transport()->Status(), SOCKSTAT::CONNECTING);
+  const std::size_t before = events.size();
   net.Close();
-  const auto closing = PumpFor(50ms);
+  ASSERT_TRUE(Pump([&] { return events.size() >= before + 2; }));
+  const std::vector<Event> closing(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
   ASSERT_EQ(closing.size(), 2u);
   EXPECT_EQ(closing[0].kind, "connect");
   EXPECT_EQ(closing[0].result, SOCKET_ERROR::ERROR_3);
@@ -221,19 +223,27 @@ TEST_F(NetSettingsTest, ReplyTimeoutOnRemovesTheCallbackAndReportsACode) {
   net.SetSettings(settings);
   ConnectTo(peer);
   int late = 0;
-  int answered = 0;
   net.SendMessage<LevelEnterRes>(EnterRequest(1), [&](const ReceivePacket&) { ++late; });
   ASSERT_TRUE(Pump([&] { return !codes.empty(); }));
   EXPECT_EQ(codes, (std::vector<std::int32_t>{Networks::RESULT_CODE::REPLY_TIMEOUT}));
   // The reply that comes too late finds no callback.
   peer.Write(EnterReply(1));
+  PumpFor(200ms);
+  EXPECT_EQ(late, 0);
+}
+
+TEST_F(NetSettingsTest, ReplyTimeoutOnLeavesARequestAnsweredInTimeAlone) {
+  NetSettings settings;
+  // Long enough that a loaded machine still answers well within it.
+  settings.replyTimeout = 10s;
+  net.SetSettings(settings);
+  ConnectTo(peer);
+  int answered = 0;
   net.SendMessage<LevelEnterRes>(EnterRequest(2), [&](const ReceivePacket&) { ++answered; });
   peer.Write(EnterReply(2));
   ASSERT_TRUE(Pump([&] { return answered == 1; }));
-  EXPECT_EQ(late, 0);
-  // A request answered in time gets no time-out afterwards.
   PumpFor(200ms);
-  EXPECT_EQ(codes.size(), 1u);
+  EXPECT_TRUE(codes.empty());
 }
 
 TEST_F(NetSettingsTest, ReplyTimeoutOffKeepsTheCallbackForALateReply) {

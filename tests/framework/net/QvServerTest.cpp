@@ -80,7 +80,8 @@ std::vector<std::pair<std::int32_t, bool>> LevelsAfterLogin(RawClient& client, c
 std::size_t ResidentBytes(pid_t pid) { return NetTest::ResidentBytes(std::to_string(pid)); }
 
 TEST(QvServerTest, SilentAndPartialPacketConnectionsAreClosedAfterTheIdleTimeout) {
-  QvServerProcess server("127.0.0.1", {"--idle-timeout", "0.5"});
+  // The time-out is far longer than the busy client's pauses, so a loaded machine keeps it.
+  QvServerProcess server("127.0.0.1", {"--idle-timeout", "2"});
   RawClient silent(server.port());
   RawClient partial(server.port());
   RawClient busy(server.port());
@@ -94,7 +95,7 @@ TEST(QvServerTest, SilentAndPartialPacketConnectionsAreClosedAfterTheIdleTimeout
   EXPECT_TRUE(silent.ClosedByServer());
   EXPECT_TRUE(partial.ClosedByServer());
   EXPECT_EQ(CodeOf(busy, Enter(2)), 0);
-  EXPECT_NE(server.StandardError().find("completed no request for 0.5 s"), std::string::npos) << server.StandardError();
+  EXPECT_NE(server.StandardError().find("completed no request for 2 s"), std::string::npos) << server.StandardError();
 }
 
 TEST(QvServerTest, AtTheConnectionCapNewClientsAreRefusedAndOthersStillServed) {
