@@ -100,7 +100,9 @@ struct Started {
     Application::SetPersistentDataPath(data);
     Application::SetStreamingAssetsPath(TheContent().packaged);
     QV::ResourcePathConfig::Reset();
-    runtime = std::make_unique<Runtime>();
+    RuntimeOptions options;
+    options.deterministicLoads = true;  // each frame takes the archives it waits for, as the game does
+    runtime = std::make_unique<Runtime>(options);
     bool ready = false;
     QV::ResourceManager::Instance().Init([&ready] { ready = true; }, nullptr);
     while (!ready) runtime->Step();
