@@ -11,6 +11,7 @@
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/BundleWriter.h"
 #include "platform/util/FileContents.h"
+#include "platform/util/SafePath.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ std::map<std::string, std::vector<std::string>> Packer::Dependencies(
     for (const std::string& reference : references) {
       auto it = bundleOf.find(reference);
       if (it == bundleOf.end()) {
-        if (!BundleFormat::IsSafeRelativePath(reference) || Locate(reference).empty())
+        if (!IsSafeRelativePath(reference) || Locate(reference).empty())
           throw PackError("\"" + asset.contentPath + "\" refers to the missing file \"" + reference + "\"");
         continue;  // stays a built-in resource of the content folder
       }

@@ -35,9 +35,4 @@ std::array<std::uint8_t, kPrefixSize> Prefix();
 // ("ui/PathMarker.object.json" -> "PathMarker").
 std::string AssetNameOf(std::string_view contentPath);
 
-// Whether a relative name stays inside its folder: not empty, not absolute, no
-// "..", "." or empty segment, no backslash, no drive letter or other colon, no
-// control character.
-bool IsSafeRelativePath(std::string_view path);
-
 }  // namespace BundleFormat
