@@ -9,6 +9,7 @@
 
 #include "framework/web/WebAddress.h"
 #include "platform/assets/BundleFormat.h"
+#include "platform/assets/BundleRegistry.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -72,16 +73,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 // server read the body wrong.
 bool IsFramingHeader(std::string_view name) {
   return EqualsIgnoreCase(name, "Content-Length") || EqualsIgnoreCase(name, "Transfer-Encoding");
-}
-
-// The zip of an archive file: after the prefix of a bundle archive, from the
-// first byte for the manifest archive, which has none.
-std::span<const std::uint8_t> ArchiveZip(std::span<const std::uint8_t> bytes) {
-  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                              std::min(bytes.size(), BundleFormat::kMagic.size()));
-  return head == BundleFormat::kMagic && bytes.size() >= BundleFormat::kPrefixSize
-             ? bytes.subspan(BundleFormat::kPrefixSize)
-             : bytes;
 }
 
 }  // namespace
@@ -241,7 +232,10 @@ void WebRequestUtility::Decode(Pending& pending) {
       response.Fail(Result::DataProcessingError, "the reply is not an image that decodes");
     }
   } else if (pending.type == RequestType::ASSETBUNDEL) {
-    response.assetBundle = AssetBundle::LoadFromMemory(ArchiveZip(response.data()), response.url());
+    std::string error;
+    const auto zip = BundleFormat::ArchiveZip(response.data(), error);
+    if (!zip) BundleRegistry::ReportOpenFailure(response.url(), error);
+    if (zip) response.assetBundle = AssetBundle::LoadFromMemory(*zip, response.url());
     if (!response.assetBundle) {
       response.Fail(Result::DataProcessingError, "the reply is not a bundle archive that opens");
     }
