@@ -1,7 +1,6 @@
 #include "framework/web/WebRequestUtility.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "platform/assets/BundleRegistry.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/util/TextCase.h"
 
 namespace QV {
 
@@ -61,12 +61,6 @@ std::optional<WebRequest> Build(const std::string& url, Type type,
       return WebRequest::Post(url, *content->stringContent, *ContentTypeOf(type));
   }
   return std::nullopt;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
 }
 
 // Headers the client writes from the body itself: a caller's would make the
