@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/BundleFormat.h"
 #include "platform/util/FileContents.h"
+#include "platform/util/SafePath.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ PackMap PackMap::Parse(const std::string& text, const std::string& source) {
   for (const auto& bundleJson : json["bundles"]) {
     PackBundle bundle{Text(bundleJson, "name", source + ": a bundle"), {}};
     const std::string where = source + ": bundle \"" + bundle.name + "\"";
-    if (!BundleFormat::IsSafeRelativePath(bundle.name) || bundle.name.find('/') != std::string::npos ||
+    if (!IsSafeRelativePath(bundle.name) || bundle.name.find('/') != std::string::npos ||
         bundle.name.find(' ') != std::string::npos || bundle.name == "Android" || bundle.name == "pathlist")
       throw PackError(where + ": not a usable archive name");
     for (const PackBundle& other : map.bundles)
@@ -61,7 +61,7 @@ PackMap PackMap::Parse(const std::string& text, const std::string& source) {
       const std::size_t star = parsed.files.find('*');
       const std::size_t slash = parsed.files.rfind('/');
       const bool starInFolder = star != std::string::npos && slash != std::string::npos && star < slash;
-      if (!BundleFormat::IsSafeRelativePath(parsed.files) || starInFolder)
+      if (!IsSafeRelativePath(parsed.files) || starInFolder)
         throw PackError(where + ": refused files \"" + parsed.files +
                         "\" (it would leave the content folder, or has \"*\" in a folder)");
       if (parsed.path.empty() || parsed.path.find(' ') != std::string::npos)

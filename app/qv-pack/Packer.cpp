@@ -1,7 +1,6 @@
 #include "app/qv-pack/Packer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +9,9 @@
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/BundleWriter.h"
+#include "platform/util/AtomicWrite.h"
 #include "platform/util/FileContents.h"
+#include "platform/util/SafePath.h"
 
 namespace {
 
@@ -36,16 +37,9 @@ std::string ReplaceName(std::string path, const std::string& name) {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-void WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  const auto temporary = file.string() + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw PackError("cannot write " + temporary);
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) throw PackError("cannot write " + file.string() + ": " + error.message());
+void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  if (!WriteFileAtomically(file, bytes, error)) throw PackError(error);
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ std::map<std::string, std::vector<std::string>> Packer::Dependencies(
     for (const std::string& reference : references) {
       auto it = bundleOf.find(reference);
       if (it == bundleOf.end()) {
-        if (!BundleFormat::IsSafeRelativePath(reference) || Locate(reference).empty())
+        if (!IsSafeRelativePath(reference) || Locate(reference).empty())
           throw PackError("\"" + asset.contentPath + "\" refers to the missing file \"" + reference + "\"");
         continue;  // stays a built-in resource of the content folder
       }
@@ -190,7 +184,7 @@ void Packer::Write(const std::filesystem::path& out) {
   if (error) throw PackError("cannot create " + folder.string() + ": " + error.message());
   std::set<std::string> written;
   for (const PackedFile& file : files) {
-    WriteFileAtomically(folder / file.shortPath, file.bytes);
+    WriteFile(folder / file.shortPath, file.bytes);
     written.insert(file.shortPath);
   }
   // Archives of earlier runs that the map no longer names.
@@ -199,5 +193,5 @@ void Packer::Write(const std::filesystem::path& out) {
     if (entry.is_regular_file() && name.ends_with(".ab") && !written.contains(name))
       std::filesystem::remove(entry.path(), error);
   }
-  WriteFileAtomically(platform / "filelist.txt", Bytes(fileList));
+  WriteFile(platform / "filelist.txt", Bytes(fileList));
 }

@@ -48,13 +48,13 @@ bool ReadAsset(const std::string& path, std::set<std::int32_t>& ids, std::string
 
 }  // namespace
 
-std::optional<LevelTable> LevelTable::Parse(const std::string& spec, std::string& error) {
+std::optional<LevelTable> LevelTable::Parse(const std::string& source, std::string& error) {
   LevelTable table;
   std::error_code ignored;
-  if (std::filesystem::is_regular_file(spec, ignored)) {
-    if (!ReadAsset(spec, table.mIds, error)) return std::nullopt;
+  if (std::filesystem::is_regular_file(source, ignored)) {
+    if (!ReadAsset(source, table.mIds, error)) return std::nullopt;
   } else {
-    std::string_view rest = spec;
+    std::string_view rest = source;
     while (!rest.empty()) {
       const auto comma = rest.find(',');
       if (!AddRange(rest.substr(0, comma), table.mIds, error)) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<LevelTable> LevelTable::Parse(const std::string& spec, std::string
     }
   }
   if (table.mIds.empty() || table.mIds.size() > kMaxLevels) {
-    error = "a level table holds 1 to " + std::to_string(kMaxLevels) + " levels: " + spec;
+    error = "a level table holds 1 to " + std::to_string(kMaxLevels) + " levels: " + source;
     return std::nullopt;
   }
   return table;

@@ -14,9 +14,9 @@ class LevelTable {
   // receive buffer (512 KiB; an entry costs at most 10 bytes).
   static constexpr std::size_t kMaxLevels = 10000;
 
-  // spec is a LevelTable asset file (its "LevelID" values) or a list of ids
+  // source is a LevelTable asset file (its "LevelID" values) or a list of ids
   // and ranges such as "1-20,100". nullopt with a reason when it is wrong.
-  static std::optional<LevelTable> Parse(const std::string& spec, std::string& error);
+  static std::optional<LevelTable> Parse(const std::string& source, std::string& error);
 
   [[nodiscard]] bool Contains(std::int32_t id) const { return mIds.contains(id); }
   // The smallest id above id, or nullopt when id is the last one.

@@ -4,16 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-bool IsSafePiece(std::string_view piece) {
-  if (piece.empty() || piece == "." || piece == "..") return false;
-  return std::none_of(piece.begin(), piece.end(), [](char c) {
-    return c == '\\' || c == ':' || c == '/' || static_cast<unsigned char>(c) < 0x20;
-  });
-}
-
-}  // namespace
+#include "platform/util/SafePath.h"
 
 void PathUtils::MakeSureDirectoryExist(std::string_view path) {
   const std::string unified = ToLinuxPath(path);
@@ -34,15 +25,6 @@ std::string PathUtils::ToLinuxPath(std::string_view path) {
   return out;
 }
 
-bool PathUtils::IsSafeRelativePath(std::string_view path) {
-  if (path.empty()) return false;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = path.find('/', start);
-    if (!IsSafePiece(path.substr(start, end - start))) return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
-  }
-}
+bool PathUtils::IsSafeRelativePath(std::string_view path) { return ::IsSafeRelativePath(path); }
 
-bool PathUtils::IsSafeFileName(std::string_view name) { return IsSafePiece(name); }
+bool PathUtils::IsSafeFileName(std::string_view name) { return ::IsSafeFileName(name); }

@@ -14,9 +14,8 @@ class PathUtils {
   // Every "\" becomes "/".
   [[nodiscard]] static std::string ToLinuxPath(std::string_view path);
 
-  // True for a relative path of "/"-separated pieces that stays below the
-  // folder it is joined to: not empty, not absolute, no "." or ".." or empty
-  // piece, no "\", no ":" (drive letters, schemes), no control characters.
+  // The platform's IsSafeRelativePath (platform/util/SafePath.h): a relative
+  // path that stays below the folder it is joined to.
   [[nodiscard]] static bool IsSafeRelativePath(std::string_view path);
   // True for one safe piece (a file or asset name without folders).
   [[nodiscard]] static bool IsSafeFileName(std::string_view name);

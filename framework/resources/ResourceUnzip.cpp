@@ -1,7 +1,6 @@
 #include "framework/resources/ResourceUnzip.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,7 +13,9 @@
 #include "framework/util/Md5.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/net/WebRequest.h"
+#include "platform/util/AtomicWrite.h"
 #include "platform/util/FileContents.h"
+#include "platform/util/TextCase.h"
 
 namespace QV {
 
@@ -40,43 +41,23 @@ std::optional<ResourceAb> ParseEntry(std::string_view line, bool packaged) {
   return entry;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 bool Unchanged(const ResourceAb& local, const ResourceAb& packaged) {
   return local.md5 == packaged.md5 && local.size == packaged.size && local.crc32 == packaged.crc32 &&
          local.name == packaged.name;
 }
 
-// Writes bytes to "<target>.part", checks them against the entry and renames
-// the file over the target; false, with a message and no file left beside the
-// target, when the bytes do not match or cannot be written.
+// Checks bytes against the entry and then replaces the target with them;
+// false, with a message and no file left beside the target, when the bytes do
+// not match or cannot be written.
 bool WriteVerified(const ResourceAb& entry, std::span<const std::uint8_t> bytes, const std::string& target) {
-  if (std::int64_t(bytes.size()) != entry.size || !SameText(Md5::GetMd5(bytes), entry.md5)) {
+  if (std::int64_t(bytes.size()) != entry.size || !EqualsIgnoreCase(Md5::GetMd5(bytes), entry.md5)) {
     Log::Error("copied file does not match the file list: " + entry.shortPath + " (" +
                std::to_string(bytes.size()) + " bytes, md5 " + Md5::GetMd5(bytes) + ")");
     return false;
   }
-  const std::string part = target + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(part, ignored);
-      Log::Error("can't write " + part);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(part, target, error);
-  if (error) {
-    std::filesystem::remove(part, error);
-    Log::Error("can't move " + part + " to " + target);
+  std::string error;
+  if (!WriteFileAtomically(target, bytes, error)) {
+    Log::Error(error);
     return false;
   }
   return true;

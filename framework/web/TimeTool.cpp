@@ -1,7 +1,6 @@
 #include "framework/web/TimeTool.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <optional>
 
@@ -10,16 +9,11 @@
 #include "platform/console/Console.h"
 #include "platform/net/WebRequest.h"
 #include "platform/storage/Prefs.h"
+#include "platform/util/TextCase.h"
 
 namespace {
 
 using namespace std::chrono;
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
 
 TimeTool::DateTime Fallback(std::string_view reason) {
   Console::Error(std::string(TimeTool::kNetTimeError) + ": " + std::string(reason));

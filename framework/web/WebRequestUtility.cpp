@@ -1,7 +1,6 @@
 #include "framework/web/WebRequestUtility.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -9,8 +8,10 @@
 
 #include "framework/web/WebAddress.h"
 #include "platform/assets/BundleFormat.h"
+#include "platform/assets/BundleRegistry.h"
 #include "platform/console/Console.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/util/TextCase.h"
 
 namespace QV {
 
@@ -62,26 +63,10 @@ std::optional<WebRequest> Build(const std::string& url, Type type,
   return std::nullopt;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 // Headers the client writes from the body itself: a caller's would make the
 // server read the body wrong.
 bool IsFramingHeader(std::string_view name) {
   return EqualsIgnoreCase(name, "Content-Length") || EqualsIgnoreCase(name, "Transfer-Encoding");
-}
-
-// The zip of an archive file: after the prefix of a bundle archive, from the
-// first byte for the manifest archive, which has none.
-std::span<const std::uint8_t> ArchiveZip(std::span<const std::uint8_t> bytes) {
-  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                              std::min(bytes.size(), BundleFormat::kMagic.size()));
-  return head == BundleFormat::kMagic && bytes.size() >= BundleFormat::kPrefixSize
-             ? bytes.subspan(BundleFormat::kPrefixSize)
-             : bytes;
 }
 
 }  // namespace
@@ -241,7 +226,10 @@ void WebRequestUtility::Decode(Pending& pending) {
       response.Fail(Result::DataProcessingError, "the reply is not an image that decodes");
     }
   } else if (pending.type == RequestType::ASSETBUNDEL) {
-    response.assetBundle = AssetBundle::LoadFromMemory(ArchiveZip(response.data()), response.url());
+    std::string error;
+    const auto zip = BundleFormat::ArchiveZip(response.data(), error);
+    if (!zip) BundleRegistry::ReportOpenFailure(response.url(), error);
+    if (zip) response.assetBundle = AssetBundle::LoadFromMemory(*zip, response.url());
     if (!response.assetBundle) {
       response.Fail(Result::DataProcessingError, "the reply is not a bundle archive that opens");
     }

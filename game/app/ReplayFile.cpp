@@ -1,5 +1,8 @@
 #include "game/app/ReplayFile.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +13,22 @@
 namespace {
 
 using Event = InputService::Event;
+
+// Bounds on what a replay may ask of the game: screen sizes in pixels and
+// frame steps in seconds.
+constexpr int kMaxScreenSide = 16384;
+constexpr float kMaxStep = 1;
+const std::string kScreenBounds = "a screen size of 1 to " + std::to_string(kMaxScreenSide) + " pixels each way";
+
+bool ScreenInBounds(int width, int height) {
+  return width >= 1 && width <= kMaxScreenSide && height >= 1 && height <= kMaxScreenSide;
+}
+
+// Steps are finite and at most a second; the header's step is above 0, while
+// a frame's own step may be 0 (a clock that did not move).
+bool StepInBounds(float step, bool mayBeZero) {
+  return std::isfinite(step) && step <= kMaxStep && (mayBeZero ? step >= 0 : step > 0);
+}
 
 std::string Hex(float v) {
   char text[32];
@@ -51,33 +70,36 @@ bool FromHexBytes(const std::string& hex, std::string& out) {
   return true;
 }
 
-// One entry after its frame number; false when the line is not one.
-bool ReadEntry(std::istringstream& in, const std::string& kind, ReplayFile::Entry& entry) {
+// One entry after its frame number: an empty text, or what is wrong with it.
+std::string ReadEntry(std::istringstream& in, const std::string& kind, ReplayFile::Entry& entry) {
+  const std::string notAnEntry = "not an entry of a frame";
   int down = 0;
   if (kind == "step") {
     entry.kind = ReplayFile::Entry::Kind::Step;
-    return ReadFloat(in, entry.step) && entry.step >= 0;
+    if (!ReadFloat(in, entry.step)) return notAnEntry;
+    return StepInBounds(entry.step, true) ? "" : "a step of 0 to 1 s";
   }
   if (kind == "screen") {
     entry.kind = ReplayFile::Entry::Kind::Screen;
-    return bool(in >> entry.width >> entry.height) && entry.width > 0 && entry.height > 0;
+    if (!(in >> entry.width >> entry.height)) return notAnEntry;
+    return ScreenInBounds(entry.width, entry.height) ? "" : kScreenBounds;
   }
   entry.kind = ReplayFile::Entry::Kind::Input;
   if (kind == "move") {
     entry.event = {Event::Kind::Move, {}, 0, false};
-    return ReadFloat(in, entry.event.position.x) && ReadFloat(in, entry.event.position.y);
+    return ReadFloat(in, entry.event.position.x) && ReadFloat(in, entry.event.position.y) ? "" : notAnEntry;
   }
   if (kind == "button" || kind == "key") {
     entry.event = {kind == "button" ? Event::Kind::Button : Event::Kind::Key, {}, 0, false};
-    if (!(in >> entry.event.code >> down) || (down != 0 && down != 1)) return false;
+    if (!(in >> entry.event.code >> down) || (down != 0 && down != 1)) return notAnEntry;
     entry.event.down = down == 1;
     const int limit = kind == "button" ? InputService::kButtonCount : kKeyCodeCount;
-    return entry.event.code >= (kind == "button" ? 0 : 1) && entry.event.code < limit;
+    return entry.event.code >= (kind == "button" ? 0 : 1) && entry.event.code < limit ? "" : notAnEntry;
   }
-  return false;
+  return notAnEntry;
 }
 
-// The header's fields, in the order written.
+// The header's fields, in the order written; false with what was expected.
 bool ReadHeader(std::istream& file, ReplayFile& replay, int& lineNumber, std::string& what) {
   std::string line, key;
   const char* keys[] = {"seed", "content", "scene", "start-level", "screen", "step", "save"};
@@ -93,8 +115,13 @@ bool ReadHeader(std::istream& file, ReplayFile& replay, int& lineNumber, std::st
     else if (key == "content") ok = bool(in >> std::hex >> replay.content);
     else if (key == "scene") ok = bool(in >> replay.scene);
     else if (key == "start-level") ok = bool(in >> replay.startLevel) && replay.startLevel >= 1;
-    else if (key == "screen") ok = bool(in >> replay.width >> replay.height) && replay.width > 0 && replay.height > 0;
-    else if (key == "step") ok = ReadFloat(in, replay.step) && replay.step > 0;
+    else if (key == "screen") {
+      ok = bool(in >> replay.width >> replay.height) && ScreenInBounds(replay.width, replay.height);
+      what += " with " + kScreenBounds;
+    } else if (key == "step") {
+      ok = ReadFloat(in, replay.step) && StepInBounds(replay.step, false);
+      what += " with a step above 0 and at most 1 s";
+    }
     else if (key == "save") ok = !(in >> text) || FromHexBytes(text, replay.save);
     if (!ok) return false;
   }
@@ -131,10 +158,17 @@ std::optional<ReplayFile> ReplayFile::Read(const std::filesystem::path& path, st
     }
     Entry entry;
     char* end = nullptr;
-    entry.frame = int(std::strtol(first.c_str(), &end, 10));
-    const int last = replay.entries.empty() ? 1 : replay.entries.back().frame;
-    if (end != first.c_str() + first.size() || entry.frame < last || !(in >> kind) || !ReadEntry(in, kind, entry))
+    errno = 0;
+    const long frame = std::strtol(first.c_str(), &end, 10);
+    if (end != first.c_str() + first.size() || !(in >> kind))
       return fail("not an entry of a frame: \"" + line + "\"");
+    const int last = replay.entries.empty() ? 1 : replay.entries.back().frame;
+    if (errno == ERANGE || frame < last || frame > INT_MAX)
+      return fail("frame " + first + " is not from " + std::to_string(last) + " to " + std::to_string(INT_MAX) +
+                  " (frames never go back): \"" + line + "\"");
+    entry.frame = int(frame);
+    if (const std::string wrong = ReadEntry(in, kind, entry); !wrong.empty())
+      return fail(wrong + ": \"" + line + "\"");
     replay.entries.push_back(entry);
   }
   if (!replay.complete) replay.frames = replay.entries.empty() ? 0 : replay.entries.back().frame;

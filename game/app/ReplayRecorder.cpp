@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/camera/Screen.h"
+#include "platform/console/Console.h"
 #include "platform/core/Runtime.h"
 
 namespace {
@@ -14,19 +15,22 @@ constexpr int kScreenOrder = -1500;
 
 std::unique_ptr<ReplayRecorder> ReplayRecorder::Start(Runtime& runtime, const std::filesystem::path& file,
                                                       const ReplayFile& header, std::string& error) {
-  std::FILE* out = std::fopen(file.c_str(), "w");
-  if (out == nullptr) {
+  FilePtr out(std::fopen(file.c_str(), "w"));
+  if (out == nullptr || std::fputs(header.HeaderText().c_str(), out.get()) < 0 || std::fflush(out.get()) != 0) {
     error = "cannot write the replay " + file.string() + ": " + std::strerror(errno);
     return nullptr;
   }
-  const std::string text = header.HeaderText();
-  std::fputs(text.c_str(), out);
-  std::fflush(out);
-  return std::unique_ptr<ReplayRecorder>(new ReplayRecorder(runtime, out, header));
+  return std::unique_ptr<ReplayRecorder>(new ReplayRecorder(runtime, file, std::move(out), header));
 }
 
-ReplayRecorder::ReplayRecorder(Runtime& runtime, std::FILE* out, const ReplayFile& header)
-    : runtime_(runtime), frameOrigin_(runtime.frameCount()), out_(out), step_(header.step), width_(header.width), height_(header.height) {
+ReplayRecorder::ReplayRecorder(Runtime& runtime, std::filesystem::path file, FilePtr out, const ReplayFile& header)
+    : runtime_(runtime),
+      frameOrigin_(runtime.frameCount()),
+      file_(std::move(file)),
+      out_(std::move(out)),
+      step_(header.step),
+      width_(header.width),
+      height_(header.height) {
   clockHook_ = runtime.AddFrameHook(FrameStage::Clock, [this](float dt) {
     if (dt != step_) Write({ReplayFile::Entry::Kind::Step, frame(), dt});
   });
@@ -52,9 +56,18 @@ ReplayRecorder::~ReplayRecorder() { Finish(); }
 int ReplayRecorder::frame() const { return runtime_.frameCount() - frameOrigin_; }
 
 void ReplayRecorder::Write(const ReplayFile::Entry& entry) {
-  if (out_ == nullptr) return;
-  std::fprintf(out_, "%s\n", ReplayFile::EntryText(entry).c_str());
-  std::fflush(out_);
+  if (out_ != nullptr) WriteLine(ReplayFile::EntryText(entry));
+}
+
+void ReplayRecorder::WriteLine(const std::string& line) {
+  if (std::fprintf(out_.get(), "%s\n", line.c_str()) < 0 || std::fflush(out_.get()) != 0) Failed();
+}
+
+void ReplayRecorder::Failed() {
+  if (failed_) return;
+  failed_ = true;
+  Console::Error("cannot write the replay " + file_.string() + ": " + std::strerror(errno) +
+                 "; the replay is cut short");
 }
 
 void ReplayRecorder::Finish() {
@@ -62,7 +75,6 @@ void ReplayRecorder::Finish() {
   if (InputService* input = runtime_.FindService<InputService>()) input->SetTap({});
   runtime_.RemoveFrameHook(clockHook_);
   runtime_.RemoveFrameHook(screenHook_);
-  std::fprintf(out_, "%s\n", ReplayFile::EndText(frame()).c_str());
-  std::fclose(out_);
-  out_ = nullptr;
+  WriteLine(ReplayFile::EndText(frame()));
+  if (std::fclose(out_.release()) != 0) Failed();
 }

@@ -5,6 +5,8 @@
 // notes each frame whose step differs from the header's (a window's steps
 // follow the wall clock) and each change of the screen's size. Every line is
 // flushed as written, so a crash still leaves a file that replays up to it.
+// The first write that fails (a full disk) is reported once on the console:
+// the replay is cut short from there.
 
 #include <cstdio>
 #include <filesystem>
@@ -30,15 +32,25 @@ class ReplayRecorder {
   void Finish();
 
  private:
-  ReplayRecorder(Runtime& runtime, std::FILE* out, const ReplayFile& header);
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+  ReplayRecorder(Runtime& runtime, std::filesystem::path file, FilePtr out, const ReplayFile& header);
   void Write(const ReplayFile::Entry& entry);
+  void WriteLine(const std::string& line);
+  // Reports the first failed write, with errno's reason.
+  void Failed();
 
   Runtime& runtime_;
   // Frames count from the frame the game began, after loading, whose length
   // depends on what the first-run copy had to do.
   int frameOrigin_ = 0;
   [[nodiscard]] int frame() const;
-  std::FILE* out_;
+  std::filesystem::path file_;
+  FilePtr out_;
+  bool failed_ = false;
   float step_;
   int width_, height_;
   int clockHook_ = 0;

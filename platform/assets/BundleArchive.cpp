@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include "platform/assets/BundleFormat.h"
+#include "platform/util/SafePath.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool BundleArchive::CheckEntries(std::string& error) const {
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     const std::string name = raw ? raw : "";
-    if (!BundleFormat::IsSafeRelativePath(name)) {
+    if (!IsSafeRelativePath(name)) {
       error = "refused entry name \"" + name + "\" (it would leave the archive's folder)";
       return false;
     }
@@ -107,7 +108,7 @@ bool BundleArchive::ReadIndex(std::string& error) {
         !entry["path"].is_string())
       return fail("an asset needs a \"name\" and a \"path\"");
     Asset asset{entry["name"].get<std::string>(), entry["path"].get<std::string>()};
-    if (!BundleFormat::IsSafeRelativePath(asset.path))
+    if (!IsSafeRelativePath(asset.path))
       return fail("refused asset path \"" + asset.path + "\" (it would leave the content folder)");
     if (asset.name.empty() || !names.insert(asset.name).second)
       return fail("asset name \"" + asset.name + "\" is empty or used twice");

@@ -1,5 +1,7 @@
 #include "platform/assets/BundleFormat.h"
 
+#include <algorithm>
+
 namespace BundleFormat {
 
 std::array<std::uint8_t, kPrefixSize> Prefix() {
@@ -9,27 +11,29 @@ std::array<std::uint8_t, kPrefixSize> Prefix() {
   return prefix;
 }
 
+std::string PrefixError(std::span<const std::uint8_t> prefix) {
+  const auto expected = Prefix();
+  if (prefix.size() < kMagic.size() || !std::equal(expected.begin(), expected.begin() + kMagic.size(), prefix.begin()))
+    return "not a bundle archive (no \"" + std::string(kMagic) + "\" prefix)";
+  if (prefix.size() < kPrefixSize || !std::equal(expected.begin(), expected.end(), prefix.begin()))
+    return "bundle archive of an unsupported format version";
+  return {};
+}
+
+std::optional<std::span<const std::uint8_t>> ArchiveZip(std::span<const std::uint8_t> archive, std::string& error) {
+  const std::string_view head(reinterpret_cast<const char*>(archive.data()), std::min(archive.size(), kMagic.size()));
+  if (head != kMagic) return archive;
+  error = PrefixError(archive.first(std::min(archive.size(), kPrefixSize)));
+  if (!error.empty()) return std::nullopt;
+  return archive.subspan(kPrefixSize);
+}
+
 std::string AssetNameOf(std::string_view contentPath) {
   const std::size_t slash = contentPath.find_last_of('/');
   std::string_view file = slash == std::string_view::npos ? contentPath : contentPath.substr(slash + 1);
   // A leading dot belongs to the name (".hidden.txt" -> ".hidden").
   const std::size_t dot = file.find('.', 1);
   return std::string(file.substr(0, dot));
-}
-
-bool IsSafeRelativePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view segment = path.substr(start, end - start);
-    if (segment.empty() || segment == "." || segment == "..") return false;
-    start = end + 1;
-  }
-  for (const char c : path)
-    if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
 }
 
 }  // namespace BundleFormat

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,13 +33,18 @@ inline constexpr std::string_view kManifestAsset = "AssetBundleManifest";
 // The 16 bytes written before the zip of every archive but the manifest.
 std::array<std::uint8_t, kPrefixSize> Prefix();
 
+// Checks the 16 bytes before the zip: the magic and the format version. An
+// empty text when they are this build's, else what is wrong with them.
+std::string PrefixError(std::span<const std::uint8_t> prefix);
+
+// The zip of a whole archive held in memory: the bytes after a checked prefix,
+// or all the bytes when they start without the magic (the manifest archive).
+// nullopt, with error set, for a prefix of another format version or one cut
+// short.
+std::optional<std::span<const std::uint8_t>> ArchiveZip(std::span<const std::uint8_t> archive, std::string& error);
+
 // The asset name of a content path: its file name without extensions
 // ("ui/PathMarker.object.json" -> "PathMarker").
 std::string AssetNameOf(std::string_view contentPath);
-
-// Whether a relative name stays inside its folder: not empty, not absolute, no
-// "..", "." or empty segment, no backslash, no drive letter or other colon, no
-// control character.
-bool IsSafeRelativePath(std::string_view path);
 
 }  // namespace BundleFormat

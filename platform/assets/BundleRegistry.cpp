@@ -61,15 +61,8 @@ std::unique_ptr<BundleArchive> BundleRegistry::OpenFile(const std::filesystem::p
     std::array<std::uint8_t, BundleFormat::kPrefixSize> prefix{};
     in.seekg(std::streamoff(offset - BundleFormat::kPrefixSize));
     in.read(reinterpret_cast<char*>(prefix.data()), prefix.size());
-    const auto expected = BundleFormat::Prefix();
-    if (!in || !std::equal(expected.begin(), expected.begin() + BundleFormat::kMagic.size(), prefix.begin())) {
-      error = "not a bundle archive (no \"" + std::string(BundleFormat::kMagic) + "\" prefix before the offset)";
-      return nullptr;
-    }
-    if (!std::equal(expected.begin(), expected.end(), prefix.begin())) {
-      error = "bundle archive of an unsupported format version";
-      return nullptr;
-    }
+    error = in ? BundleFormat::PrefixError(prefix) : "reading the file failed";
+    if (!error.empty()) return nullptr;
   }
   std::vector<std::uint8_t> bytes(size - offset);
   in.seekg(std::streamoff(offset));

@@ -9,6 +9,7 @@
 
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/BundleFormat.h"
+#include "platform/util/SafePath.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::vector<std::uint8_t> BundleWriter::Write(const std::string& bundleName, std
   std::set<std::string> names;
   nlohmann::ordered_json assets = nlohmann::ordered_json::array();
   for (const BundleEntry& entry : entries) {
-    if (!BundleFormat::IsSafeRelativePath(entry.contentPath))
+    if (!IsSafeRelativePath(entry.contentPath))
       throw BundleWriteError("refused path \"" + entry.contentPath + "\" in " + bundleName +
                              ": it would leave the content folder");
     const std::string name = BundleFormat::AssetNameOf(entry.contentPath);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/console/Console.h"
+#include "platform/util/TextCase.h"
 
 namespace {
 
@@ -40,18 +41,8 @@ struct Tag {
   Rgb rgb{};
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<int> HexDigit(char c) {
-  c = Lower(c);
+  c = ToLowerAscii(c);
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return std::nullopt;

@@ -9,17 +9,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/util/FileContents.h"
+#include "platform/util/SafePath.h"
 
 namespace {
-
-// Asset paths may not leave the content folder.
-bool IsSafeRelative(std::string_view assetPath) {
-  std::filesystem::path path(assetPath);
-  if (path.is_absolute() || assetPath.empty()) return false;
-  for (const auto& part : path)
-    if (part == "..") return false;
-  return true;
-}
 
 std::unique_ptr<Object> LoadDataAsset(std::span<const std::uint8_t> bytes, const std::string& assetPath) {
   const std::string text(bytes.begin(), bytes.end());
@@ -116,7 +108,7 @@ Object* AssetDatabase::Make(const std::string& assetPath, std::span<const std::u
 }
 
 Object* AssetDatabase::LoadNow(const std::string& assetPath) {
-  if (!IsSafeRelative(assetPath)) {
+  if (!IsSafeRelativePath(assetPath)) {
     Console::Error("asset path outside the content folder: \"" + assetPath + "\"");
     return nullptr;
   }
@@ -187,7 +179,7 @@ std::string AssetDatabase::PathOf(const Object& asset) {
 }
 
 bool AssetDatabase::Exists(std::string_view assetPath) {
-  if (!IsSafeRelative(assetPath)) return false;
+  if (!IsSafeRelativePath(assetPath)) return false;
   AssetDatabase& db = Runtime::Current().Service<AssetDatabase>();
   if (db.owned_.contains(assetPath) || db.loaded_.contains(assetPath)) return true;
   std::error_code error;

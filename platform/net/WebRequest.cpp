@@ -1,20 +1,14 @@
 #include "platform/net/WebRequest.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 #include "platform/console/Console.h"
 #include "platform/net/WebRequestQueue.h"
 #include "platform/net/WebTransfer.h"
+#include "platform/util/TextCase.h"
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
 
 bool IsHeaderValue(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,11 +85,8 @@ Color MeshColorOf(const std::string& templatePath) {
 
 class GameScreenshotTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server = new XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
+  static void SetUpTestSuite() { server = std::make_unique<XvfbServer>(); }
+  static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
     if (!server->running()) GTEST_SKIP() << "no X server for the game's window: " << server->problem();
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
@@ -126,11 +124,9 @@ class GameScreenshotTest : public ::testing::Test {
            std::abs(mean.b - button.color.b) < 0.1f;
   }
 
-  static XvfbServer* server;
+  static inline std::unique_ptr<XvfbServer> server;
   TempFolder folder;
 };
-
-XvfbServer* GameScreenshotTest::server = nullptr;
 
 TEST_F(GameScreenshotTest, StartScreenShowsThePlayButtonOverTheSquad) {
   const std::optional<ButtonLook> button = FindPlayButton();

@@ -74,11 +74,8 @@ float Luminance(const Rgb& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 class GameViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server = new XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
+  static void SetUpTestSuite() { server = std::make_unique<XvfbServer>(); }
+  static void TearDownTestSuite() { server.reset(); }
 
   void SetUp() override {
     if (!server->running()) GTEST_SKIP() << "no X server for the game's window: " << server->problem();
@@ -166,15 +163,13 @@ class GameViewTest : public ::testing::Test {
     return count + PixelsNear(image, box, kSpawnLabel, 0.05f);
   }
 
-  static XvfbServer* server;
+  static inline std::unique_ptr<XvfbServer> server;
   TempFolder data;
   ConsoleCapture quiet;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<WindowHost> host;
   PlayerManager* director = nullptr;
 };
-
-XvfbServer* GameViewTest::server = nullptr;
 
 TEST_F(GameViewTest, AfterPlayTheGatesAndTheSpawnPointAreInViewAndNothingOfTheInterfaceCoversThem) {
   PressPlay();

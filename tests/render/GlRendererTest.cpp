@@ -27,11 +27,8 @@ namespace {
 
 class GlRendererTest : public RuntimeTest {
  protected:
-  static void SetUpTestSuite() { server = new XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
+  static void SetUpTestSuite() { server = std::make_unique<XvfbServer>(); }
+  static void TearDownTestSuite() { server.reset(); }
 
   void SetUp() override {
     if (!server->running()) GTEST_SKIP() << "no X server for the window: " << server->problem();
@@ -68,11 +65,9 @@ class GlRendererTest : public RuntimeTest {
     return mesh;
   }
 
-  static XvfbServer* server;
+  static inline std::unique_ptr<XvfbServer> server;
   std::unique_ptr<WindowHost> host;
 };
-
-XvfbServer* GlRendererTest::server = nullptr;
 
 TEST_F(GlRendererTest, ShowsLitMeshesAndTheInterfaceOnTop) {
   Cube({0, 0, 0}, Color::red).transform().SetLocalScale({3, 3, 3});

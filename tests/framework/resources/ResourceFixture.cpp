@@ -1,8 +1,6 @@
 #include "tests/framework/resources/ResourceFixture.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -19,6 +17,7 @@
 #include "platform/assets/BundleWriter.h"
 #include "platform/core/Application.h"
 #include "platform/util/FileContents.h"
+#include "tests/support/StepUntil.h"
 
 namespace {
 
@@ -63,13 +62,7 @@ void ResourceFixture::Package(const std::vector<PackagedFile>& files, const std:
 }
 
 bool ResourceFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
-  // Archives open on worker threads: frames wait a little for them, within a bound.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int frame = 0; frame < maxFrames && !done() && std::chrono::steady_clock::now() < deadline; ++frame) {
-    runtime->Step();
-    if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return done();
+  return ::StepUntil(*runtime, done, maxFrames);
 }
 
 bool ResourceFixture::RunCopy() {

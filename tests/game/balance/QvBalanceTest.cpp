@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/replay/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {

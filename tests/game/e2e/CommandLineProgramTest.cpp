@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/replay/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 

@@ -2,12 +2,10 @@
 // A headless runtime on the real content folder (assets/), with a temporary
 // data folder and a captured console.
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TestRuntime.h"
 
 class GameSceneFixture : public ::testing::Test {
@@ -45,16 +44,8 @@ class GameSceneFixture : public ::testing::Test {
     QV::ResourceManager::Instance().Init([&ready] { ready = true; }, nullptr);
     return StepUntil([&] { return ready; });
   }
-  // Runs frames until done(); archives open off the main thread, so frames
-  // wait a little for them, within a bound.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      runtime->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
+  // Runs frames until done(), within a bound (tests/support/StepUntil.h).
+  bool StepUntil(const std::function<bool()>& done) { return ::StepUntil(*runtime, done); }
 
   static std::filesystem::path Assets() { return std::filesystem::path(BASTION_SOURCE_DIR) / "assets"; }
   // Loads a scene of the content; false when it is missing or did not load cleanly.

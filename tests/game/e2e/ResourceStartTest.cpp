@@ -3,8 +3,6 @@
 // file), the second copies nothing, and both play the same autoplay levels.
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -13,27 +11,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/util/FileContents.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
 
+// The game's run: what it printed (output) and its console (err).
 struct GameRun {
-  int status = -1;
-  std::string out;
+  ProgramRun run;
   std::string err;
 };
 
-GameRun RunGame(const std::string& arguments, const std::filesystem::path& errFile) {
-  const std::string command = std::string(BASTION_BINARY_DIR) + "/app/bastion/bastion " + arguments + " 2>" +
-                              errFile.string();
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> chunk{};
-  while (std::fgets(chunk.data(), int(chunk.size()), pipe) != nullptr) run.out += chunk.data();
-  run.status = ::pclose(pipe);
-  run.err = ReadFileText(errFile).value_or("");
-  return run;
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& consoleFile) {
+  GameRun game{ProgramRun::StartWithConsoleIn("app/bastion/bastion", arguments, consoleFile), ""};
+  game.err = ReadFileText(consoleFile).value_or("");
+  return game;
 }
 
 int CountMatches(const std::string& text, const std::regex& pattern) {
@@ -53,18 +45,18 @@ TEST(ResourceStartTest, FirstStartCopiesThePackageAndTheSecondCopiesNothing) {
   const std::regex level(R"(level \d+: (won|lost), \d+\.\d s, \d+ kills, \d+ gold, gates \+\d+ -\d+\n)");
 
   const GameRun first = RunGame(args, logs.path() / "first.txt");
-  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.run.status, 0) << first.err;
   EXPECT_EQ(CountMatches(first.err, copied), files) << first.err;
-  EXPECT_EQ(CountMatches(first.out, level), 2) << first.out;
+  EXPECT_EQ(CountMatches(first.run.output, level), 2) << first.run.output;
   EXPECT_EQ(ReadFileText(data.path() / "filelist.txt").value_or(""), packagedList);
   EXPECT_TRUE(std::filesystem::exists(data.path() / "Android" / "stages.ab"));
 
   const GameRun second = RunGame(args, logs.path() / "second.txt");
-  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.run.status, 0) << second.err;
   EXPECT_EQ(CountMatches(second.err, copied), 0) << second.err;
-  EXPECT_EQ(CountMatches(second.out, level), 2) << second.out;
-  EXPECT_EQ(first.out.substr(0, first.out.find(',', first.out.find("kills"))),
-            second.out.substr(0, second.out.find(',', second.out.find("kills"))))
+  EXPECT_EQ(CountMatches(second.run.output, level), 2) << second.run.output;
+  EXPECT_EQ(first.run.output.substr(0, first.run.output.find(',', first.run.output.find("kills"))),
+            second.run.output.substr(0, second.run.output.find(',', second.run.output.find("kills"))))
       << "the same levels, only the saved gold grows";
   EXPECT_EQ(CountMatches(first.err + second.err, std::regex("can't|refused")), 0);
 }

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/replay/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fs = std::filesystem;
@@ -83,14 +83,25 @@ TEST(ReplayProgramTest, BrokenReplayFilesAreRefusedWithTheirLine) {
   TempFolder data;
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* message;
   };
+  const std::string start = "bastion-replay 1\nseed 1\ncontent 0\nscene Game\nstart-level 1\n";
+  const std::string header = start + "screen 1080 1920\nstep 0x1.111112p-6\nsave \n";
   const Case cases[] = {
       {"not a replay", "hello\n", "not a replay of this game"},
       {"missing header", "bastion-replay 1\nseed 1\n", ":3: expected a \"content\" line"},
-      {"bad entry", "bastion-replay 1\nseed 1\ncontent 0\nscene Game\nstart-level 1\nscreen 1080 1920\n"
-                    "step 0x1.111112p-6\nsave \n5 button 7 1\n", ":9: not an entry of a frame"},
+      {"bad entry", header + "5 button 7 1\n", ":9: not an entry of a frame"},
+      {"huge screen", start + "screen 2000000000 2000000000\n",
+       ":6: expected a \"screen\" line with a screen size of 1 to 16384 pixels each way"},
+      {"endless step", start + "screen 1080 1920\nstep inf\n",
+       ":7: expected a \"step\" line with a step above 0 and at most 1 s"},
+      {"long step", start + "screen 1080 1920\nstep 2\n", ":7: expected a \"step\" line"},
+      {"entry screen", header + "5 screen 0 1920\n", ":9: a screen size of 1 to 16384 pixels each way"},
+      {"entry step", header + "5 step nan\n", ":9: a step of 0 to 1 s"},
+      {"frame past int", header + "99999999999 button 0 1\n",
+       ":9: frame 99999999999 is not from 1 to 2147483647"},
+      {"frame going back", header + "5 button 0 1\n3 button 0 0\n", ":10: frame 3 is not from 5 to"},
   };
   for (const Case& c : cases) {
     const fs::path file = data.path() / "broken.replay";

@@ -86,4 +86,10 @@ TEST_F(ReplayRecorderTest, AFileCutShortPlaysUpToItsLastEntry) {
   EXPECT_EQ(replay->entries[1].event.position.y, 2.0f);
 }
 
+TEST_F(ReplayRecorderTest, AReplayThatCannotBeWrittenIsAnError) {
+  std::string error;
+  EXPECT_EQ(ReplayRecorder::Start(*runtime, "/dev/full", ReplayFile{}, error), nullptr);
+  EXPECT_EQ(error, "cannot write the replay /dev/full: No space left on device");
+}
+
 }  // namespace

@@ -27,15 +27,18 @@ class KillBarTest : public PropsTest {
   }
   [[nodiscard]] float Fill() const { return panel->KillBar->fillAmount; }
   // Kills the living enemies one by one; the fill before the last kill of the list.
+  // A kill that leaves its enemy alive fails here rather than looping on.
   float KillAllButReportTheFillBeforeTheLast() {
+    constexpr int kMaxKills = 1000;
     float before = -1;
-    while (!enemies().empty()) {
-      const int left = static_cast<int>(enemies().size());
+    for (int kill = 0; kill < kMaxKills; ++kill) {
+      if (enemies().empty()) return before;
+      const std::size_t left = enemies().size();
       before = Fill();
-      const std::size_t last = enemies().size() - 1;
-      enemies()[last]->Damege_atk(nullptr, 10000);
-      if (left == 1) break;
+      enemies()[left - 1]->Damege_atk(nullptr, 10000);
+      if (left == 1) return before;
     }
+    ADD_FAILURE() << kMaxKills << " kills left " << enemies().size() << " enemies alive";
     return before;
   }
   bool Won() const { return Time::timeScale == 0; }

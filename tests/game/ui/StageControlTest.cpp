@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/resources/ResourceManager.h"
@@ -17,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -72,15 +71,8 @@ class StageControlTest : public RuntimeTest {
     }
     WriteFile(data.path() / "P" / "Android" / "filelist.txt", Bytes(list));
   }
-  // Archives open off the main thread: frames wait a little for them, within a bound.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      runtime->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
+  // Runs frames until done(), within a bound (tests/support/StepUntil.h).
+  bool StepUntil(const std::function<bool()>& done) { return ::StepUntil(*runtime, done); }
   bool StepUntilActive(const std::string& name) {
     return StepUntil([&] { return SceneManager::GetActiveScene().name() == name; });
   }

@@ -65,7 +65,8 @@ TEST_F(ResourcesTest, DataAssetWithANumberOutOfRangeLoadsNothing) {
 TEST_F(ResourcesTest, PathsOutsideTheContentFolderAreRefused) {
   EXPECT_EQ(AssetDatabase::Load("../secret.object.json"), nullptr);
   EXPECT_EQ(AssetDatabase::Load("/etc/passwd.asset.json"), nullptr);
-  EXPECT_EQ(Errors("outside the content folder"), 2);
+  EXPECT_EQ(AssetDatabase::Load("tuning\\..\\..\\secret.object.json"), nullptr);
+  EXPECT_EQ(Errors("outside the content folder"), 3);
 }
 
 }  // namespace
