@@ -6,6 +6,7 @@
 
 #include "game/units/Enemy.h"
 #include "game/units/Player.h"
+#include "platform/math/Mathf.h"
 
 namespace {
 
@@ -36,7 +37,15 @@ void TargetPairing::Grid::Build(const std::vector<Entry>& units, float cellSize)
   shift_ = 64 - std::countr_zero(buckets);
   start_.assign(buckets + 1, 0);
   slots_.resize(units.size());
-  for (const Entry& u : units) ++start_[Bucket(Coordinate(u.position.x), Coordinate(u.position.z)) + 1];
+  minX_ = minZ_ = Mathf::Infinity;
+  maxX_ = maxZ_ = -Mathf::Infinity;
+  for (const Entry& u : units) {
+    ++start_[Bucket(Coordinate(u.position.x), Coordinate(u.position.z)) + 1];
+    minX_ = std::min(minX_, u.position.x);
+    maxX_ = std::max(maxX_, u.position.x);
+    minZ_ = std::min(minZ_, u.position.z);
+    maxZ_ = std::max(maxZ_, u.position.z);
+  }
   for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
   for (std::uint32_t i = 0; i < units.size(); ++i) {
     const int x = Coordinate(units[i].position.x), z = Coordinate(units[i].position.z);
@@ -50,6 +59,11 @@ double TargetPairing::Grid::CellsNear(const Vector3& p, float r) const {
   const float reach = r * kReachSlack + kReachMargin;
   return (double(Coordinate(p.x + reach)) - Coordinate(p.x - reach) + 1) *
          (double(Coordinate(p.z + reach)) - Coordinate(p.z - reach) + 1);
+}
+
+bool TargetPairing::Grid::MissesAll(const Vector3& p, float r) const {
+  const float reach = r * kReachSlack + kReachMargin;
+  return p.x + reach < minX_ || p.x - reach > maxX_ || p.z + reach < minZ_ || p.z - reach > maxZ_;
 }
 
 template <class Visit>
@@ -93,7 +107,7 @@ float TargetPairing::CellSize(const std::vector<Entry>& side) {
 void TargetPairing::Choose(std::vector<Entry>& side, const std::vector<Entry>& others, Grid& grid) {
   grid.Build(others, CellSize(side));
   for (Entry& unit : side) {
-    if (unit.locked || !(unit.range >= 0)) continue;
+    if (unit.locked || !(unit.range >= 0) || grid.MissesAll(unit.position, unit.range)) continue;
     found_.clear();
     const auto inRange = [&](std::uint32_t k) {
       if (!(Vector3::Distance(unit.position, others[k].position) > unit.range)) found_.push_back(k);

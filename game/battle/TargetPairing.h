@@ -46,6 +46,8 @@ class TargetPairing {
     void Near(const Vector3& p, float r, Visit&& visit) const;
     // How many cells that square spans.
     [[nodiscard]] double CellsNear(const Vector3& p, float r) const;
+    // Whether that square misses every unit (it lies outside their extent).
+    [[nodiscard]] bool MissesAll(const Vector3& p, float r) const;
 
    private:
     struct Slot {
@@ -55,6 +57,7 @@ class TargetPairing {
     [[nodiscard]] int Coordinate(float v) const;
     [[nodiscard]] std::uint32_t Bucket(int x, int z) const;
     float inverseCell_ = 1;
+    float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;  // extent of the units on the ground
     int shift_ = 58;
     std::vector<std::uint32_t> start_;  // bucket b holds slots_[start_[b] .. start_[b + 1])
     std::vector<Slot> slots_;
