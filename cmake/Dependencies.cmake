@@ -11,6 +11,10 @@ find_package(glm REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+# stb: fonts (stb_truetype) and screenshots (stb_image_write) only; images are
+# decoded by libpng and libjpeg-turbo.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
 if(BASTION_TESTS)

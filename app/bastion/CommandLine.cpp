@@ -1,13 +1,17 @@
 #include "app/bastion/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
-bool ParseNumber(const std::string& text, long long min, long long& out) {
+bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= min;
+  return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
 }
+
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+constexpr long long kSeedMax = std::numeric_limits<unsigned>::max();
 
 }  // namespace
 
@@ -28,11 +32,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       out = args[++i];
       return true;
     };
-    auto number = [&](long long min, long long& out) {
+    // Numbers out of the option's range are refused rather than wrapped.
+    auto number = [&](long long min, long long max, long long& out) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseNumber(text, min, out)) {
-        error = arg + " needs a whole number of at least " + std::to_string(min) + ", not \"" + text + "\"";
+      if (!ParseNumber(text, min, max, out)) {
+        error = arg + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                ", not \"" + text + "\"";
         return false;
       }
       return true;
@@ -42,9 +48,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if (arg == "--headless") line.headless = true;
     else if (arg == "--autoplay") line.autoplay = true;
     else if (arg == "--fps") line.fps = true;
-    else if (arg == "--frames") { if (!number(0, n)) return std::nullopt; line.frames = int(n); }
-    else if (arg == "--levels") { if (!number(1, n)) return std::nullopt; line.levels = int(n); }
-    else if (arg == "--seed") { if (!number(0, n)) return std::nullopt; line.seed = unsigned(n); }
+    else if (arg == "--frames") { if (!number(0, kIntMax, n)) return std::nullopt; line.frames = int(n); }
+    else if (arg == "--levels") { if (!number(1, kIntMax, n)) return std::nullopt; line.levels = int(n); }
+    else if (arg == "--seed") { if (!number(0, kSeedMax, n)) return std::nullopt; line.seed = unsigned(n); }
     else if (arg == "--scene") { if (!value(line.scene)) return std::nullopt; }
     else if (arg == "--assets") { if (!value(text)) return std::nullopt; line.assets = text; }
     else if (arg == "--data-dir") { if (!value(text)) return std::nullopt; line.dataDir = text; }

@@ -24,6 +24,7 @@ class DelayList {
   void Add(Delay* delay) { live_.push_back(delay); }
   // Marks it dead and drops it into the pool; during a walk the walk does the
   // dropping. Delays that are not pending here (already fired) are ignored.
+  // The delay must be one handed out now (a live PoolRef's object).
   void Remove(Delay* delay);
   // Fires what is due at clock value now.
   void Update(float now);

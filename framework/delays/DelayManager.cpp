@@ -5,25 +5,29 @@
 #include "framework/log/AppTime.h"
 #include "framework/pools/ObjectPool.h"
 
-Delay* DelayManager::AddDelay(float delayTime, std::function<void()> callback) {
+PoolRef<Delay> DelayManager::AddDelay(float delayTime, std::function<void()> callback) {
   Delay* delay = ObjectPool::New<Delay>();
   delay->callback = std::move(callback);
   delay->tiggerTime = mTimeStartup + delayTime;
   delay->isDead = false;
   delayList.Add(delay);
-  return delay;
+  return PoolRef<Delay>(delay);
 }
 
-void DelayManager::RemoveDelay(Delay* delay) { delayList.Remove(delay); }
+void DelayManager::RemoveDelay(PoolRef<Delay> delay) {
+  if (Delay* pending = delay.Get()) delayList.Remove(pending);
+}
 
-DelayGroup* DelayManager::AddDelayGroup(float delayTime, const std::string& name, std::function<void()> callback) {
+PoolRef<DelayGroup> DelayManager::AddDelayGroup(float delayTime, const std::string& name,
+                                                std::function<void()> callback) {
   DelayGroup* group = ObjectPool::New<DelayGroup>();
   group->AddDelay(delayTime, name, std::move(callback));
   delayGroups.push_back(group);
-  return group;
+  return PoolRef<DelayGroup>(group);
 }
 
-void DelayManager::RemoveGroup(DelayGroup* delayGroup) {
+void DelayManager::RemoveGroup(PoolRef<DelayGroup> handle) {
+  DelayGroup* delayGroup = handle.Get();
   if (delayGroup == nullptr || delayGroup->isDead) return;
   const auto it = std::find(delayGroups.begin(), delayGroups.end(), delayGroup);
   if (it == delayGroups.end()) return;

@@ -7,7 +7,10 @@
 // with no time left fires in the same update. Groups fire at most one delay
 // each per update and are removed in the update in which they finish.
 // Callbacks are called unprotected: what they throw reaches the caller of
-// Update, and nothing pending is lost. Main thread only.
+// Update, and nothing pending is lost. Delays and groups are handed out as
+// PoolRef handles: once one has fired, finished or been cancelled it is back in
+// the pool and its handle reads as empty, so a stale handle cancels nothing.
+// Main thread only.
 
 #include <cstddef>
 #include <functional>
@@ -18,17 +21,18 @@
 #include "framework/delays/Delay.h"
 #include "framework/delays/DelayGroup.h"
 #include "framework/delays/DelayList.h"
+#include "framework/pools/PoolSlots.h"
 
 class DelayManager : public Singleton<DelayManager> {
  public:
   // Fires callback once the clock has advanced by delayTime seconds.
-  Delay* AddDelay(float delayTime, std::function<void()> callback);
-  // Cancels a pending delay; it returns to the pool. Fired delays are ignored.
-  void RemoveDelay(Delay* delay);
+  PoolRef<Delay> AddDelay(float delayTime, std::function<void()> callback);
+  // Cancels a pending delay; it returns to the pool. Fired delays and stale handles are ignored.
+  void RemoveDelay(PoolRef<Delay> delay);
   // Starts a group whose first delay is (delayTime, name, callback).
-  DelayGroup* AddDelayGroup(float delayTime, const std::string& name, std::function<void()> callback);
-  // Cancels a running group; it returns to the pool with its delays.
-  void RemoveGroup(DelayGroup* delayGroup);
+  PoolRef<DelayGroup> AddDelayGroup(float delayTime, const std::string& name, std::function<void()> callback);
+  // Cancels a running group; it returns to the pool with its delays. Stale handles are ignored.
+  void RemoveGroup(PoolRef<DelayGroup> delayGroup);
 
   // The delay clock in seconds.
   static float GetTimeStartUp() { return mTimeStartup; }

@@ -6,13 +6,13 @@
 
 namespace QV::Logic {
 
-Delay* DelayObject::AddDelay(float time, std::function<void()> action) {
+PoolRef<Delay> DelayObject::AddDelay(float time, std::function<void()> action) {
   Delay* delay = ObjectPool::New<Delay>();
   delay->callback = std::move(action);
   delay->tiggerTime = DelayManager::GetTimeStartUp() + time;
   delay->isDead = false;
   mDelays.Add(delay);
-  return delay;
+  return PoolRef<Delay>(delay);
 }
 
 void DelayObject::UpdateDelay() { mDelays.Update(DelayManager::GetTimeStartUp()); }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/delays/DelayList.h"
+#include "framework/pools/PoolSlots.h"
 #include "platform/core/Behaviour.h"
 
 namespace QV::Logic {
@@ -14,9 +15,11 @@ namespace QV::Logic {
 class DelayObject : public Behaviour {
  public:
   // Fires action once the delay clock has advanced by time seconds.
-  Delay* AddDelay(float time, std::function<void()> action);
-  // Cancels a pending delay: it never fires.
-  void RemoveDelay(Delay* delay) { mDelays.Remove(delay); }
+  PoolRef<Delay> AddDelay(float time, std::function<void()> action);
+  // Cancels a pending delay: it never fires. Stale handles are ignored.
+  void RemoveDelay(PoolRef<Delay> delay) {
+    if (Delay* pending = delay.Get()) mDelays.Remove(pending);
+  }
 
   void Update() override { UpdateDelay(); }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/app/TypeName.h"
+#include "framework/log/Log.h"
 #include "framework/pools/PoolQueue.h"
+#include "platform/core/Assert.h"
 
 namespace {
 
@@ -48,21 +51,32 @@ void Discard(PoolQueue& queue) {
 std::unique_ptr<IPoolable> ObjectPool::TakeIdle(std::type_index type) {
   ClassEntry* entry = Find(type);
   if (entry == nullptr || entry->queue.Empty()) return nullptr;
-  return entry->queue.Pop();
+  std::unique_ptr<IPoolable> idle = entry->queue.Pop();
+  idle->poolIdle_ = false;
+  return idle;
 }
 
 void ObjectPool::Delete(IPoolable* obj) {
   if (obj == nullptr) return;
+  if (obj->poolIdle_) {
+    // Queuing it again would hand one object to the next two callers of New.
+    const std::string message = "ObjectPool: a " + TypeName(typeid(*obj)) + " was given back while idle in the pool";
+#ifdef NDEBUG
+    QV::Log::Error(message);
+    return;
+#else
+    AssertFailed(message, __FILE__, __LINE__);
+#endif
+  }
+  PoolSlots::Release(*obj);
   std::unique_ptr<IPoolable> owned(obj);
   owned->OnDelete();
   ClassEntry& entry = FindOrAdd(typeid(*obj));
-  if (!entry.hasQueue) {
-    entry.hasQueue = true;
-    entry.queue.Push(std::move(owned));
-    return;
-  }
   const int limit = entry.limit.value_or(MAX_SIZE);
-  if (static_cast<long long>(entry.queue.Count()) < limit) entry.queue.Push(std::move(owned));
+  if (entry.hasQueue && static_cast<long long>(entry.queue.Count()) >= limit) return;
+  entry.hasQueue = true;
+  owned->poolIdle_ = true;
+  entry.queue.Push(std::move(owned));
 }
 
 void ObjectPool::DiscardQueue(std::type_index type) {

@@ -4,7 +4,10 @@
 //
 // New<T>() hands an object to the caller, who owns it until Delete(obj) gives
 // it back; the pool then queues it (oldest handed out first) or, past the
-// class's limit, frees it. Main thread only.
+// class's limit, frees it. Callers who keep an object across frames keep a
+// PoolRef<T> to it, which reads as empty once it is given back. Giving back an
+// object that is idle in the pool already is a caller's mistake: it is refused
+// with an error naming the class (an assertion in debug builds). Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "framework/pools/IPoolable.h"
+#include "framework/pools/PoolSlots.h"
 
 class ObjectPool {
  public:
@@ -25,10 +29,12 @@ class ObjectPool {
     static_assert(std::is_base_of_v<IPoolable, T>, "pooled classes implement IPoolable");
     if (std::unique_ptr<IPoolable> idle = TakeIdle(typeid(T))) {
       T* object = static_cast<T*>(idle.release());
+      PoolSlots::Acquire(*object);
       object->OnNew();
       return object;
     }
     auto created = std::make_unique<T>();
+    PoolSlots::Acquire(*created);
     created->OnCreate();
     created->OnNew();
     return created.release();

@@ -1,6 +1,11 @@
 #include "framework/pools/Pool.h"
 
+#include <algorithm>
+#include <string>
+
+#include "framework/log/Log.h"
 #include "framework/pools/PoolID.h"
+#include "platform/core/Assert.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Instantiate.h"
 
@@ -58,10 +63,22 @@ GameObject* Pool::Spawn() {
     clone = &NewClone();
   }
   clone->transform().SetParent(nullptr, true);
+  if (PoolID* id = clone->GetComponent<PoolID>()) ++id->spawnGeneration;
   return clone;
 }
 
 void Pool::Unspawn(GameObject& obj) {
+  if (std::any_of(instAssets.begin(), instAssets.end(), [&obj](const Ref<GameObject>& idle) { return idle == &obj; })) {
+    // Queuing it again would hand one clone to the next two callers of Spawn.
+    const std::string message = "pool " + gameObject().name() + ": clone " + obj.name() + " (id " +
+                                std::to_string(obj.GetInstanceID()) + ") was given back while idle";
+#ifdef NDEBUG
+    Log::Error(message);
+    return;
+#else
+    AssertFailed(message, __FILE__, __LINE__);
+#endif
+  }
   obj.transform().SetParent(&transform(), true);
   if (static_cast<int>(instAssets.size()) > maxSize) {
     Object::Destroy(&obj);

@@ -5,7 +5,8 @@
 // Spawn hands out the oldest idle clone (or a new one) detached to the scene
 // root; Unspawn takes it back under the pool, or destroys it when more than
 // maxSize clones are idle already (so at most maxSize + 1 stay idle). Clones
-// out in the scene are not counted. Main thread only.
+// out in the scene are not counted. Giving back a clone that is idle already is
+// refused with an error naming it (an assertion in debug builds). Main thread only.
 
 #include <deque>
 

@@ -61,8 +61,11 @@ void PoolManager::Unspawn(GameObject& obj, float time) {
     if (pool != nullptr) pool->Unspawn(obj);
     return;
   }
-  DelayManager::Instance().AddDelay(time, [pool = Ref<Pool>(pool), object = Ref<GameObject>(&obj)] {
-    if (pool && object) pool->Unspawn(*object);
+  DelayManager::Instance().AddDelay(time, [pool = Ref<Pool>(pool), object = Ref<GameObject>(&obj),
+                                           generation = id->spawnGeneration] {
+    // A clone handed out again since belongs to its new user.
+    const PoolID* current = object ? object->GetComponent<PoolID>() : nullptr;
+    if (pool && current && current->spawnGeneration == generation) pool->Unspawn(*object);
   });
 }
 

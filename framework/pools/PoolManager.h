@@ -28,8 +28,9 @@ class PoolManager : public SingletonMono<PoolManager> {
   // instObj is null first, then the spawned clone; false when there is no such pool.
   bool TrySpawn(const std::string& poolName, GameObject*& instObj);
   // Gives a clone back to the pool it came from (looked up now), at once when
-  // time is 0, else after time seconds of the delay clock. An object that no
-  // pool made is reported and left alone.
+  // time is 0, else after time seconds of the delay clock, unless the clone
+  // has been handed out again by then. An object that no pool made is
+  // reported and left alone.
   void Unspawn(GameObject& obj, float time);
 
   void Init() {}

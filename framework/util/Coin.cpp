@@ -8,7 +8,7 @@
 
 Coin::Coin(double num, std::int32_t flag) { SetCoin(num, flag); }
 
-void Coin::SetCoin(double value, std::int32_t exponent) {
+void Coin::SetCoin(double value, std::int64_t exponent) {
   if (!std::isfinite(value)) {
     // An infinite mantissa would match the first rule for ever.
     number = value;
@@ -28,10 +28,21 @@ void Coin::SetCoin(double value, std::int32_t exponent) {
     }
   }
   number = value;
-  flag = exponent;
+  // An exponent past the int32 range saturates to the error exponent.
+  const bool fits = exponent >= std::numeric_limits<std::int32_t>::min() &&
+                    exponent <= std::numeric_limits<std::int32_t>::max();
+  flag = fits ? static_cast<std::int32_t>(exponent) : static_cast<std::int32_t>(CoinType::_ERROR_);
 }
 
 namespace {
+
+// A double as a float, infinite beyond its range (a plain cast would be undefined there).
+float ToFloat(double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (value > kMax) return std::numeric_limits<float>::infinity();
+  if (value < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
 
 // value × factor, count times; stops early once the value no longer changes
 // (0, infinite or not a number), so a far exponent costs no more than needed.
@@ -84,7 +95,9 @@ Coin operator-(Coin a, Coin b) {
 
 Coin operator*(Coin a, Coin b) {
   Coin::Align(a, b);
-  return Coin(a.number * b.number, a.flag * 2);
+  Coin product;
+  product.SetCoin(a.number * b.number, std::int64_t{a.flag} * 2);
+  return product;
 }
 
 Coin operator/(Coin a, Coin b) {
@@ -94,7 +107,7 @@ Coin operator/(Coin a, Coin b) {
 
 bool operator==(Coin a, Coin b) {
   Coin::Align(a, b);
-  return Coin::Approximately(static_cast<float>(a.number), static_cast<float>(b.number));
+  return Coin::Approximately(ToFloat(a.number), ToFloat(b.number));
 }
 
 bool operator<(Coin a, Coin b) {

@@ -63,6 +63,7 @@ class Coin {
   friend bool operator>=(Coin a, Coin b);
 
  protected:
-  // Normalises (number, flag) and stores both.
-  void SetCoin(double value, std::int32_t exponent);
+  // Normalises (number, flag) and stores both; an exponent that leaves the
+  // int32 range becomes CoinType::_ERROR_.
+  void SetCoin(double value, std::int64_t exponent);
 };

@@ -21,6 +21,12 @@ void LocalStorage::Save(const std::string& key, const std::string& value) { Pref
 
 void LocalStorage::Save(const std::string& key, const std::optional<std::vector<int>>& arr) {
   if (!arr) return;
+  // What the loader would refuse is not written, so the old array stays readable.
+  if (arr->size() > static_cast<std::size_t>(kMaxArrayLength)) {
+    QV::Log::Error("array too long to save:" + key + " has " + std::to_string(arr->size()) + " elements, at most " +
+                   std::to_string(kMaxArrayLength));
+    return;
+  }
   Prefs::SetInt(key + "_LEN", static_cast<int>(arr->size()));
   for (std::size_t i = 0; i < arr->size(); ++i) Prefs::SetInt(ElementKey(key, i), (*arr)[i]);
 }

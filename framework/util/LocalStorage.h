@@ -21,7 +21,8 @@ class LocalStorage {
   static void Save(const std::string& key, float value);
   static void Save(const std::string& key, const std::string& value);
   static void Save(const std::string& key, const char* value) { Save(key, std::string(value)); }
-  // Nothing is written for a missing array.
+  // Nothing is written for a missing array, nor (with an error) for one longer
+  // than the loader reads, 2^20 elements.
   static void Save(const std::string& key, const std::optional<std::vector<int>>& arr);
   static void Save(const std::string& key, Vector3 point);
   static void Save(const std::string& key, Quaternion quaternion);

@@ -272,6 +272,8 @@ void AppendNumber(std::string& out, const FormatArg& arg, const Spec& spec, std:
   }
 }
 
+constexpr int kMaxAlignment = 1000000;
+
 // One placeholder "{index[,alignment][:format]}" starting after its "{".
 struct Placeholder {
   std::size_t index = 0;
@@ -303,6 +305,9 @@ Placeholder ParsePlaceholder(std::string_view format, std::size_t pos) {
   placeholder.index = static_cast<std::size_t>(index);
   if (pos < format.size() && format[pos] == ',') {
     pos = SkipSpaces(format, ParseNumber(format, SkipSpaces(format, pos + 1), placeholder.alignment));
+    // A width is padding for a column, not a way to ask for gigabytes.
+    if (placeholder.alignment <= -kMaxAlignment || placeholder.alignment >= kMaxAlignment)
+      throw FormatError("alignment beyond " + std::to_string(kMaxAlignment - 1) + " in: " + std::string(format));
   }
   if (pos < format.size() && format[pos] == ':') {
     const std::size_t close = format.find_first_of("{}", pos + 1);

@@ -11,7 +11,8 @@
 // Without a format a value writes its shortest text that reads back the same.
 // Separators are fixed ("," groups, "." decimals): the output does not depend on
 // the process locale. Texts, characters and booleans ignore the format.
-// A malformed format string or a placeholder without an argument throws FormatError.
+// A malformed format string, a placeholder without an argument or an alignment
+// of a million or more (either sign) throws FormatError.
 
 #include <array>
 #include <concepts>

@@ -43,11 +43,12 @@ class Utility {
   static void InsertApproachPoint(const std::vector<Vector3>& paths, Vector3 waitPoint, int& index,
                                   std::vector<Vector3>& points);
 
-  // modelArr[min(level / 10, length − 1)]; throws std::out_of_range for an
-  // empty array or a negative level.
+  // modelArr[min(level / 10, length − 1)], the division truncating toward
+  // zero (levels -9..-1 give the first model); throws std::out_of_range for an
+  // empty array or a level whose index is negative (-10 and below).
   template <class T>
   static const T& GetModelID(int level, const std::vector<T>& modelArr) {
-    if (modelArr.empty() || level < 0) {
+    if (modelArr.empty() || level / 10 < 0) {
       throw std::out_of_range("GetModelID: no model for level " + std::to_string(level) + " among " +
                               std::to_string(modelArr.size()));
     }

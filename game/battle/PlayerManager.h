@@ -9,6 +9,9 @@
 // authored table asset (levels/LevelTable.asset.json), which fills levelDatas
 // when the scene gives none. The saved record lives in the settings key "data".
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +114,12 @@ class PlayerManager : public Behaviour {
   PlayerManager();
   ~PlayerManager() override;
 
-  void AddGold(int count) { PlayerData.gold += count; }
+  // Gold saturates at the limits of an int rather than wrapping.
+  void AddGold(int count) {
+    const std::int64_t sum = std::int64_t{PlayerData.gold} + count;
+    PlayerData.gold = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
+  }
   // Ends the level: time stops and the win or lose panel shows.
   void GameOver(bool isvictory);
   [[nodiscard]] float GetBastionHp() const;

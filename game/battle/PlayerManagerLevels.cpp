@@ -26,22 +26,24 @@ constexpr int kGeneratedBossKind = 12;
 }  // namespace
 
 PlayerManager::LevelData* PlayerManager::FindLevel(int levelId) {
-  LevelData* last = nullptr;
+  // Without a record of its own (past the last authored level, or a gap in the
+  // table) a level plays the nearest record below it, else the lowest one, so
+  // the game always goes on with something spawned.
+  LevelData* below = nullptr;
+  LevelData* lowest = nullptr;
   for (LevelData& record : levelDatas) {
     if (record.LevelID == levelId) return &record;
-    if (!last || record.LevelID > last->LevelID) last = &record;
+    if (record.LevelID < levelId && (!below || record.LevelID > below->LevelID)) below = &record;
+    if (!lowest || record.LevelID < lowest->LevelID) lowest = &record;
   }
-  if (!last) {
+  LevelData* played = below ? below : lowest;
+  if (!played) {
     Console::Error("the level table is empty: there is no level " + std::to_string(levelId));
-  } else if (levelId > last->LevelID) {
-    // Past the last authored level the game goes on with the hardest one.
-    Console::Warning("no level record " + std::to_string(levelId) + ": playing the record of level " +
-                     std::to_string(last->LevelID));
-  } else {
-    Console::Error("the level table has no record for level " + std::to_string(levelId));
-    last = nullptr;
+    return nullptr;
   }
-  return last;
+  Console::Warning("no level record " + std::to_string(levelId) + ": playing the record of level " +
+                   std::to_string(played->LevelID));
+  return played;
 }
 
 void PlayerManager::NextLevel(bool isCutScene, bool isresetplayer) {

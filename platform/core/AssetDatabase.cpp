@@ -1,5 +1,7 @@
 #include "platform/core/AssetDatabase.h"
 
+#include <algorithm>
+
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
 #include "platform/core/ClassRegistry.h"
@@ -32,12 +34,12 @@ std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& file, const s
     if (!info || info->kind != ClassKind::Asset || !info->createAsset)
       ctx.Fail("unknown asset class \"" + className->get<std::string>() + "\"");
     std::unique_ptr<Object> asset = info->createAsset();
-    Json fields = *json;
-    fields.erase("class");
-    codec_detail::ReadRecord(*info, info->fromObject(asset.get()), fields, ctx);
+    json->erase("class");
+    codec_detail::ReadRecord(*info, info->fromObject(asset.get()), *json, ctx);
     return asset;
-  } catch (const DataError& error) {
-    SceneLoader::ReportError(assetPath, error);
+  } catch (const std::exception& error) {
+    const auto* dataError = dynamic_cast<const DataError*>(&error);
+    SceneLoader::ReportError(assetPath, dataError ? *dataError : DataError(ctx.Where(), error.what()));
     return nullptr;
   }
 }
@@ -86,7 +88,9 @@ Object* AssetDatabase::LoadNow(const std::string& assetPath) {
       return nullptr;
     }
     auto json = SceneLoader::Parse(*text, assetPath);
+    loading_.push_back(assetPath);
     GameObject* root = json ? SceneLoader::LoadTemplate(*json, assetPath) : nullptr;
+    loading_.pop_back();
     if (!root) return nullptr;
     loaded_[assetPath] = Ref<Object>(root);
     paths_[Ref<Object>(root).Key()] = assetPath;
@@ -108,6 +112,11 @@ Object* AssetDatabase::LoadNow(const std::string& assetPath) {
   }
   Console::Error("no loader for the asset \"" + assetPath + "\"");
   return nullptr;
+}
+
+bool AssetDatabase::IsLoading(std::string_view assetPath) {
+  const AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>();
+  return db && std::find(db->loading_.begin(), db->loading_.end(), assetPath) != db->loading_.end();
 }
 
 std::string AssetDatabase::PathOf(const Object& asset) {

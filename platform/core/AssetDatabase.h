@@ -31,6 +31,8 @@ class AssetDatabase : public RuntimeService {
   static Object* Load(std::string_view assetPath);
   // The path an asset was loaded from, or "" for objects that are not assets.
   static std::string PathOf(const Object& asset);
+  // Whether the template at the path is being read now (one that includes itself).
+  static bool IsLoading(std::string_view assetPath);
   // Whether a file exists for the path (no loading).
   static bool Exists(std::string_view assetPath);
   // Registers an asset made in code under a path (tests, generated content).
@@ -47,4 +49,5 @@ class AssetDatabase : public RuntimeService {
   std::map<std::string, std::unique_ptr<Object>, std::less<>> owned_;
   std::map<std::string, Ref<Object>, std::less<>> loaded_;
   std::map<std::uint64_t, std::string> paths_;
+  std::vector<std::string> loading_;  // templates being read, so one that includes itself is refused
 };

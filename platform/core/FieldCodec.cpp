@@ -52,7 +52,25 @@ std::string ReadContext::Where() const {
 
 namespace codec_detail {
 
+double FiniteDouble(double value) {
+  if (std::isnan(value)) return 0;
+  if (std::isinf(value)) return value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+  return value;
+}
+
+float ReadFloat(const Json& in, ReadContext& ctx) {
+  if (!in.is_number()) ctx.Fail("expected a number");
+  // Below half a unit past the largest float, a number still rounds to it
+  // (the shortest text of FLT_MAX, 3.4028235e38, is a little above it).
+  static const double kLimit = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+  const double value = in.get<double>();
+  if (!(std::fabs(value) < kLimit)) ctx.Refuse("number out of range for a float");
+  return static_cast<float>(value);
+}
+
 Json FloatJson(float value) {
+  if (std::isnan(value)) value = 0;
+  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
   // The shortest text that reads back as the same float, stored as that double,
   // so 0.1f is written "0.1" rather than "0.10000000149011612".
   char buffer[32];
@@ -118,9 +136,15 @@ void ReadRecord(const ClassInfo& info, void* owner, const Json& in, ReadContext&
     const FieldInfo* field = info.FindField(key);
     if (!field && ctx.ignoreUnknownFields) continue;
     if (!field) ctx.Fail("\"" + info.name + "\" has no field \"" + key + "\"");
+    const std::size_t depth = ctx.Depth();
     ctx.Push(key);
-    field->read(owner, value, ctx);
-    ctx.Pop();
+    try {
+      field->read(owner, value, ctx);
+    } catch (const FieldRefused& refused) {
+      // Only thrown when the context skips refused fields: this one keeps its value.
+      ctx.refused.push_back(refused);
+    }
+    ctx.PopTo(depth);
   }
 }
 
@@ -135,7 +159,7 @@ std::vector<float> ReadFloats(const Json& in, ReadContext& ctx, std::size_t min,
   std::vector<float> values;
   for (const Json& item : in) {
     if (!item.is_number()) ctx.Fail("expected a list of numbers");
-    values.push_back(item.get<float>());
+    values.push_back(ReadFloat(item, ctx));
   }
   return values;
 }

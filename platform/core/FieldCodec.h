@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -34,6 +35,13 @@ class DataError : public std::runtime_error {
   std::string where_;
 };
 
+// A value outside the range of its field's type, in saved data: the field keeps
+// its value and the rest of the record reads.
+class FieldRefused : public DataError {
+ public:
+  using DataError::DataError;
+};
+
 // Reading: resolves references and reports errors with their place.
 class ReadContext {
  public:
@@ -47,9 +55,21 @@ class ReadContext {
   void Pop() { place_.pop_back(); }
   [[nodiscard]] std::string Where() const;
   [[noreturn]] void Fail(const std::string& message) const { throw DataError(Where(), message); }
+  // A value the field's type cannot hold: with skipRefusedFields the field is
+  // skipped (see refused), else it is an error like any other.
+  [[noreturn]] void Refuse(const std::string& message) const {
+    if (skipRefusedFields) throw FieldRefused(Where(), message);
+    Fail(message);
+  }
+  [[nodiscard]] std::size_t Depth() const { return place_.size(); }
+  void PopTo(std::size_t depth) { place_.resize(depth); }
 
   // Records read from saved data skip keys they do not know; files do not.
   bool ignoreUnknownFields = false;
+  // Records read from saved data skip fields whose value is out of range and
+  // note them here; files fail.
+  bool skipRefusedFields = false;
+  std::vector<FieldRefused> refused;
 
  private:
   std::vector<std::string> place_;
@@ -71,8 +91,13 @@ class CloneContext {
 };
 
 namespace codec_detail {
-// Writes a float as its shortest decimal form (0.1f is written 0.1).
+// Writes a float as its shortest decimal form (0.1f is written 0.1). JSON has
+// no infinity or NaN (the library would write null, which no number field
+// reads): infinities are written as the largest finite value, NaN as 0.
 Json FloatJson(float value);
+double FiniteDouble(double value);
+// A number that a float can hold; anything beyond its range is refused.
+float ReadFloat(const Json& in, ReadContext& ctx);
 // A reference target from its JSON form, or nullptr for null. pick selects the
 // wanted object (the scene object itself or one of its components).
 Object* ReadRef(const Json& in, ReadContext& ctx, Object* (*pick)(Object*));
@@ -119,17 +144,23 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static void Write(T v, Json& out, WriteContext&) { out = v; }
   static void Read(T& v, const Json& in, ReadContext& ctx) {
     if (!in.is_number_integer()) ctx.Fail("expected an integer");
-    if constexpr (std::is_signed_v<T>) {
-      const auto n = in.get<std::int64_t>();
-      if (n < std::int64_t(std::numeric_limits<T>::min()) || n > std::int64_t(std::numeric_limits<T>::max()))
-        ctx.Fail("integer out of range");
-      v = static_cast<T>(n);
-    } else {
-      if (in.is_number_unsigned() == false && in.get<std::int64_t>() < 0) ctx.Fail("expected a non-negative integer");
+    const std::string range = "integer out of range " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                              std::to_string(std::numeric_limits<T>::max());
+    // The library keeps integers above INT64_MAX as unsigned; read as signed they would wrap.
+    if (in.is_number_unsigned()) {
       const auto n = in.get<std::uint64_t>();
-      if (n > std::uint64_t(std::numeric_limits<T>::max())) ctx.Fail("integer out of range");
+      if (n > std::uint64_t(std::numeric_limits<T>::max())) ctx.Refuse(range);
       v = static_cast<T>(n);
+      return;
     }
+    const auto n = in.get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>) {
+      if (n < std::int64_t(std::numeric_limits<T>::min()) || n > std::int64_t(std::numeric_limits<T>::max()))
+        ctx.Refuse(range);
+    } else {
+      if (n < 0 || std::uint64_t(n) > std::uint64_t(std::numeric_limits<T>::max())) ctx.Refuse(range);
+    }
+    v = static_cast<T>(n);
   }
 };
 
@@ -137,11 +168,12 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec<T> {
   static void Write(T v, Json& out, WriteContext&) {
     if constexpr (std::is_same_v<T, float>) out = codec_detail::FloatJson(v);
-    else out = v;
+    else out = codec_detail::FiniteDouble(v);
   }
   static void Read(T& v, const Json& in, ReadContext& ctx) {
-    if (!in.is_number()) ctx.Fail("expected a number");
-    v = in.get<T>();
+    if constexpr (std::is_same_v<T, float>) v = codec_detail::ReadFloat(in, ctx);
+    else if (!in.is_number()) ctx.Fail("expected a number");
+    else v = static_cast<T>(in.get<double>());
   }
 };
 
@@ -150,7 +182,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCodec<T> {
   using U = std::underlying_type_t<T>;
   static void Write(T v, Json& out, WriteContext& ctx) { FieldCodec<U>::Write(U(v), out, ctx); }
   static void Read(T& v, const Json& in, ReadContext& ctx) {
-    U u{};
+    U u = U(v);
     FieldCodec<U>::Read(u, in, ctx);
     v = T(u);
   }
@@ -203,17 +235,19 @@ struct FieldCodec<std::vector<T>> {
       out.push_back(std::move(j));
     }
   }
+  // Read whole or not at all: a refused item leaves the list as it was.
   static void Read(std::vector<T>& v, const Json& in, ReadContext& ctx) {
     if (!in.is_array()) ctx.Fail("expected a list");
-    v.clear();
-    v.reserve(in.size());
+    std::vector<T> items;
+    items.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
       ctx.Push(std::to_string(i));
       T item{};
       FieldCodec<T>::Read(item, in[i], ctx);
-      v.push_back(std::move(item));
+      items.push_back(std::move(item));
       ctx.Pop();
     }
+    v = std::move(items);
   }
   static void Copy(const std::vector<T>& source, std::vector<T>& target, CloneContext& ctx) {
     target.resize(source.size());

@@ -10,11 +10,15 @@ bool JsonRecord::Read(std::string_view text, const std::function<void(const Json
   }
   ReadContext ctx;
   ctx.ignoreUnknownFields = true;
+  ctx.skipRefusedFields = true;
   try {
     read(json, ctx);
-  } catch (const DataError& error) {
-    Console::Error("JSON parse error at " + error.where() + ": " + error.what());
+  } catch (const std::exception& error) {
+    const auto* dataError = dynamic_cast<const DataError*>(&error);
+    Console::Error("JSON parse error at " + (dataError ? dataError->where() : ctx.Where()) + ": " + error.what());
     return false;
   }
+  for (const FieldRefused& refused : ctx.refused)
+    Console::Error("JSON value refused at " + refused.where() + ": " + refused.what() + "; the field keeps its value");
   return true;
 }

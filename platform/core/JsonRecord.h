@@ -4,7 +4,11 @@
 // objects: a record registered with FIELD(Level), FIELD(warriors), FIELD(gold)
 // is written {"Level":1,"warriors":[{"id":1,"count":5}],"gold":100}.
 // Reading ignores keys the record does not have and keeps defaults for keys
-// the text lacks; a text that does not fit leaves the record untouched.
+// the text lacks; a value beyond its field's range (a float past 3.4e38, an
+// integer past the field's type) leaves that field as it was with one console
+// error each; a text that does not fit otherwise leaves the record untouched.
+// Writing never produces what reading refuses: infinities are written as the
+// largest finite value and NaN as 0.
 
 #include <string>
 #include <string_view>

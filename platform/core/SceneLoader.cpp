@@ -36,7 +36,10 @@ class FileReader : public ReadContext {
   Component& GetOrAdd(GameObject& go, const ClassInfo& info);
   int ReadLayer(const Json& value);
 
+  // Hierarchies are built recursively: deeper ones are refused before the stack runs out.
+  static constexpr int kMaxDepth = 128;
   int sceneHandle_;
+  int depth_ = 0;
   std::vector<PendingFields> pending_;
 };
 
@@ -48,12 +51,16 @@ const Json* Member(const Json& object, const char* key) {
 GameObject& FileReader::Build(const Json& object, Transform* parent, const std::string& place) {
   Push(place);
   if (!object.is_object()) Fail("expected an object");
+  // An error abandons the whole file, so the depth needs no unwinding.
+  if (++depth_ > kMaxDepth) Fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
   for (const auto& [key, value] : object.items())
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
       Fail("unknown key \"" + key + "\"");
   GameObject* go = nullptr;
   if (const Json* templatePath = Member(object, "template")) {
     if (!templatePath->is_string()) Fail("expected a template path");
+    if (AssetDatabase::IsLoading(templatePath->get<std::string>()))
+      Fail("template \"" + templatePath->get<std::string>() + "\" includes itself");
     auto* source = dynamic_cast<GameObject*>(AssetDatabase::Load(templatePath->get<std::string>()));
     if (!source) Fail("no template at \"" + templatePath->get<std::string>() + "\"");
     go = &InstantiateObject(*source, parent, false);
@@ -79,6 +86,7 @@ GameObject& FileReader::Build(const Json& object, Transform* parent, const std::
     }
   }
   Pop();
+  --depth_;
   return *go;
 }
 
@@ -116,9 +124,10 @@ void FileReader::ApplyObjectKeys(GameObject& go, const Json& object) {
 
 int FileReader::ReadLayer(const Json& value) {
   if (value.is_number_integer()) {
-    int layer = value.get<int>();
-    if (layer < 0 || layer > 31) Fail("layer out of range 0..31");
-    return layer;
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > 31 : value.get<std::int64_t>() < 0 ||
+                                                                          value.get<std::int64_t>() > 31)
+      Fail("layer out of range 0..31");
+    return value.get<int>();
   }
   if (!value.is_string()) Fail("expected a layer number or name");
   int layer = LayerMask::NameToLayer(value.get<std::string>());
@@ -193,8 +202,11 @@ std::optional<std::vector<GameObject*>> Read(const std::vector<const Json*>& obj
       reader.Build(*object, nullptr, name && name->is_string() ? name->get<std::string>() : "?");
     }
     reader.SetFields();
-  } catch (const DataError& error) {
-    SceneLoader::ReportError(fileName, error);
+  } catch (const std::exception& error) {
+    // DataError carries its place; anything else (a library's own error) is
+    // reported at the place the reader had reached.
+    const auto* dataError = dynamic_cast<const DataError*>(&error);
+    SceneLoader::ReportError(fileName, dataError ? *dataError : DataError(reader.Where(), error.what()));
     for (const Ref<GameObject>& root : reader.roots)
       if (root) runtime.DestroyImmediate(*root);
     runtime.EndBatch();
@@ -226,24 +238,57 @@ GameObject* SceneLoader::LoadTemplate(const Json& file, const std::string& fileN
   return roots && !roots->empty() ? roots->front() : nullptr;
 }
 
-std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& fileName) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    const std::size_t offset = std::min<std::size_t>(error.byte, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+namespace {
+
+// "line L, column C" of the byte before offset (the library's offsets count from 1).
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
     }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library names a number beyond the range of a double ("number overflow
+// parsing '-1e400'") but not its place: find the number's first occurrence.
+std::string PlaceOfQuotedToken(const std::string& text, const std::string& message) {
+  const std::size_t open = message.find('\'');
+  const std::size_t close = message.rfind('\'');
+  if (open == std::string::npos || close <= open + 1) return "top level";
+  const std::size_t at = text.find(message.substr(open + 1, close - open - 1));
+  return at == std::string::npos ? "top level" : LineAndColumn(text, at + 1);
+}
+
+}  // namespace
+
+std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& fileName) {
+  // Copying or walking a value recurses, so files may not nest without bound.
+  constexpr int kMaxNesting = 512;
+  const auto limitNesting = [&](int depth, Json::parse_event_t event, Json&) {
+    if (depth > kMaxNesting && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+      throw DataError("top level", "values nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    return true;
+  };
+  try {
+    return Json::parse(text, limitNesting);
+  } catch (const DataError& error) {
+    ReportError(fileName, error);
+    return std::nullopt;
+  } catch (const Json::parse_error& error) {
     std::string message = error.what();
     if (auto colon = message.rfind(": "); colon != std::string::npos) message = message.substr(colon + 2);
-    ReportError(fileName, DataError("line " + std::to_string(line) + ", column " + std::to_string(column),
-                                    "not valid JSON: " + message));
+    ReportError(fileName, DataError(LineAndColumn(text, error.byte), "not valid JSON: " + message));
+    return std::nullopt;
+  } catch (const Json::exception& error) {
+    std::string message = error.what();
+    if (auto bracket = message.find("] "); bracket != std::string::npos) message = message.substr(bracket + 2);
+    ReportError(fileName, DataError(PlaceOfQuotedToken(text, message), "not valid JSON: " + message));
     return std::nullopt;
   }
 }

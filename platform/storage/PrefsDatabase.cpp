@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -38,19 +39,27 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
+// Rows written by something else (an unknown type, a number beyond the range
+// of the type) are ignored.
 std::optional<PrefValue> ColumnValue(sqlite3_stmt* statement) {
   switch (sqlite3_column_int(statement, 1)) {
-    case kInt:
-      return PrefValue(sqlite3_column_int(statement, 2));
-    case kFloat:
+    case kInt: {
+      const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+      return PrefValue(static_cast<int>(value));
+    }
+    case kFloat: {
       if (sqlite3_column_type(statement, 2) == SQLITE_NULL) {
         return PrefValue(std::numeric_limits<float>::quiet_NaN());
       }
-      return PrefValue(static_cast<float>(sqlite3_column_double(statement, 2)));
+      const double value = sqlite3_column_double(statement, 2);
+      if (std::isfinite(value) && std::fabs(value) > double(std::numeric_limits<float>::max())) return std::nullopt;
+      return PrefValue(static_cast<float>(value));
+    }
     case kText:
       return PrefValue(ColumnText(statement, 2));
     default:
-      return std::nullopt;  // a row written by something else: ignored
+      return std::nullopt;
   }
 }
 

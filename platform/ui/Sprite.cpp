@@ -1,12 +1,10 @@
 #include "platform/ui/Sprite.h"
 
-#include <climits>
-
-#include <stb_image.h>
-
 #include "platform/console/Console.h"
 #include "platform/core/AssetDatabase.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/util/FileContents.h"
 
 namespace {
@@ -38,20 +36,17 @@ std::unique_ptr<Sprite> Sprite::Create(std::string name, int width, int height,
 
 std::unique_ptr<Sprite> Sprite::Decode(std::span<const std::uint8_t> bytes, std::string name,
                                        const std::string& source) {
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  stbi_uc* decoded = bytes.size() > std::size_t(INT_MAX)
-                         ? nullptr
-                         : stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
-  if (!decoded) {
-    const char* reason = stbi_failure_reason();
-    Console::Error("Sprite: cannot decode " + source + ": " + (reason ? reason : "unknown image data"));
+  const std::optional<ImageFormat> format = ImageFormatOf(source);
+  ImageLimits limits;
+  limits.maxSide = Prefs::GetInt(ImageLimits::kMaxSideSetting, ImageLimits::kDefaultMaxSide);
+  limits.maxPixels = Prefs::GetInt(ImageLimits::kMaxPixelsSetting, int(ImageLimits::kDefaultMaxPixels));
+  std::string error = "not a .png or .jpg asset";
+  std::optional<DecodedImage> image = format ? DecodeImage(bytes, *format, limits, error) : std::nullopt;
+  if (!image) {
+    Console::Error("Sprite: cannot decode " + source + ": " + error);
     return nullptr;
   }
-  std::vector<std::uint8_t> rgba(decoded, decoded + std::size_t(width) * std::size_t(height) * 4);
-  stbi_image_free(decoded);
-  return Create(std::move(name), width, height, std::move(rgba));
+  return Create(std::move(name), image->width, image->height, std::move(image->rgba));
 }
 
 std::unique_ptr<Sprite> Sprite::Load(const std::filesystem::path& file) {

@@ -23,8 +23,10 @@ class Sprite : public Object {
   // A sprite of width x height pixels; nullptr when rgba has not 4 bytes for each.
   static std::unique_ptr<Sprite> Create(std::string name, int width, int height,
                                         std::vector<std::uint8_t> rgba);
-  // Decodes image file bytes (PNG, JPEG, ...); nullptr, with a console error
-  // naming source, when they do not decode.
+  // Decodes image file bytes of the format source's extension names (PNG or
+  // JPEG, see ImageDecoder.h) within the size limits of the settings
+  // "image.maxSide" and "image.maxPixels"; nullptr, with a console error naming
+  // source, when they do not decode.
   static std::unique_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string name,
                                         const std::string& source);
   // Reads and decodes an image file; the sprite is named after the file's stem.

@@ -72,15 +72,15 @@ TEST_F(DelayManagerTest, DelayAddedByACallbackFiresInTheSameWalkWhenDue) {
 
 TEST_F(DelayManagerTest, FiredDelayIsBackInThePoolWhenItsCallbackReturns) {
   ObjectPool::Delete<Delay>();
-  Delay* delay = Manager().AddDelay(0, [] { EXPECT_EQ(ObjectPool::IdleCount<Delay>(), 0u); });
+  Delay* delay = Manager().AddDelay(0, [] { EXPECT_EQ(ObjectPool::IdleCount<Delay>(), 0u); }).Get();
   Step();
   EXPECT_EQ(ObjectPool::IdleCount<Delay>(), 1u);
-  EXPECT_EQ(Manager().AddDelay(5, nullptr), delay);  // reused
+  EXPECT_EQ(Manager().AddDelay(5, nullptr).Get(), delay);  // reused
 }
 
 TEST_F(DelayManagerTest, RemovalInsideACallbackLosesNoOtherDelay) {
-  Delay* victim = nullptr;
-  Delay* earlier = Manager().AddDelay(5, Record("earlier"));
+  PoolRef<Delay> victim;
+  const PoolRef<Delay> earlier = Manager().AddDelay(5, Record("earlier"));
   Manager().AddDelay(0, [&] {
     Manager().RemoveDelay(victim);
     Manager().RemoveDelay(earlier);  // already carried over by this walk
@@ -96,10 +96,10 @@ TEST_F(DelayManagerTest, RemovalInsideACallbackLosesNoOtherDelay) {
 }
 
 TEST_F(DelayManagerTest, RemoveDelayCancelsAndIgnoresWhatAlreadyFired) {
-  Delay* cancelled = Manager().AddDelay(0.1f, Record("cancelled"));
+  const PoolRef<Delay> cancelled = Manager().AddDelay(0.1f, Record("cancelled"));
   Manager().RemoveDelay(cancelled);
   Manager().RemoveDelay(cancelled);  // no second return to the pool
-  Delay* self = nullptr;
+  PoolRef<Delay> self;
   self = Manager().AddDelay(0.1f, [&] { Manager().RemoveDelay(self); });
   Step();
   EXPECT_TRUE(fired.empty());
@@ -109,6 +109,29 @@ TEST_F(DelayManagerTest, RemoveDelayCancelsAndIgnoresWhatAlreadyFired) {
   EXPECT_NE(first, second);
   ObjectPool::Delete(first);
   ObjectPool::Delete(second);
+}
+
+TEST_F(DelayManagerTest, StaleHandlesCancelNothing) {
+  const PoolRef<Delay> done = Manager().AddDelay(0, nullptr);
+  const PoolRef<Delay> cancelled = Manager().AddDelay(1, nullptr);
+  Manager().RemoveDelay(cancelled);
+  Step();
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(cancelled);
+  // Both objects are reused by the next two delays; the old handles reach neither.
+  const PoolRef<Delay> first = Manager().AddDelay(0.1f, Record("first"));
+  const PoolRef<Delay> second = Manager().AddDelay(0.1f, Record("second"));
+  EXPECT_TRUE(first && second);
+  Manager().RemoveDelay(done);
+  Manager().RemoveDelay(cancelled);
+  const PoolRef<DelayGroup> finished = Manager().AddDelayGroup(0, "done", nullptr);
+  Step();
+  EXPECT_EQ(fired, (std::vector<std::string>{"first@2", "second@2"}));
+  EXPECT_FALSE(finished);
+  Manager().AddDelayGroup(0.1f, "next", Record("next"));
+  Manager().RemoveGroup(finished);
+  Step();
+  EXPECT_EQ(fired.back(), "next@3");
 }
 
 TEST_F(DelayManagerTest, ThrowingCallbackReachesTheCallerAndLosesNothing) {
@@ -135,7 +158,7 @@ TEST_F(DelayManagerTest, GroupChainsFireOneAfterAnother) {
 }
 
 TEST_F(DelayManagerTest, GroupFiresAtMostOneDelayPerUpdate) {
-  DelayGroup* group = Manager().AddDelayGroup(0, "a", Record("a"));
+  const PoolRef<DelayGroup> group = Manager().AddDelayGroup(0, "a", Record("a"));
   group->AddDelay(0, "b", Record("b"));
   EXPECT_EQ(group->delayDic.at("b"), group->delayList[1]);
   Step();
@@ -153,11 +176,11 @@ TEST_F(DelayManagerTest, GroupAddedByACallbackWaitsForTheNextUpdate) {
 }
 
 TEST_F(DelayManagerTest, RemovingGroupsFromCallbacksKeepsTheWalk) {
-  DelayGroup* victim = nullptr;
+  PoolRef<DelayGroup> victim;
   Manager().AddDelayGroup(0, "remover", [&] { Manager().RemoveGroup(victim); });
   victim = Manager().AddDelayGroup(0, "victim", Record("victim"));
   Manager().AddDelayGroup(0, "other", Record("other"));
-  DelayGroup* self = Manager().AddDelayGroup(0, "self", nullptr);
+  const PoolRef<DelayGroup> self = Manager().AddDelayGroup(0, "self", nullptr);
   self->AddDelay(0, "self2", Record("self2"));
   self->delayList[0]->callback = [&] { Manager().RemoveGroup(self); };
   Step();
@@ -168,7 +191,7 @@ TEST_F(DelayManagerTest, RemovingGroupsFromCallbacksKeepsTheWalk) {
 }
 
 TEST_F(DelayManagerTest, DelayAddedToARunningGroupStillFires) {
-  DelayGroup* group = Manager().AddDelayGroup(0.1f, "a", Record("a"));
+  DelayGroup* group = Manager().AddDelayGroup(0.1f, "a", Record("a")).Get();
   group->AddDelay(0.5f, "b", [&] { fired.push_back("b"); });
   Step();
   group->AddDelay(0.1f, "c", Record("c"));

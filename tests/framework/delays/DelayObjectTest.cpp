@@ -42,7 +42,7 @@ TEST_F(DelayObjectTest, OwnDelaysOnTheSharedClock) {
   auto& blinker = GameObject::Create("blinker").AddComponent<delays::Blinker>();
   std::vector<std::string> fired;
   blinker.AddDelay(0.05f, [&] { fired.push_back("first"); });
-  Delay* cancelled = blinker.AddDelay(0.05f, [&] { fired.push_back("cancelled"); });
+  const PoolRef<Delay> cancelled = blinker.AddDelay(0.05f, [&] { fired.push_back("cancelled"); });
   blinker.AddDelay(1, [&] { fired.push_back("forgotten"); });
   blinker.RemoveDelay(cancelled);
   runtime->RunFor(0.1f);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AssertTrap.h"
+
 namespace {
 
 // Records every hook call, with the object's id, in one shared journal.
@@ -63,6 +65,37 @@ TEST_F(ObjectPoolTest, HandsOutTheOldestIdleObjectFirst) {
   EXPECT_EQ(second->id, bId);
   ObjectPool::Delete(first);
   ObjectPool::Delete(second);
+}
+
+TEST_F(ObjectPoolTest, GivingBackAnIdleObjectIsRefused) {
+  A* a = ObjectPool::New<A>();
+  ObjectPool::Delete(a);
+  AssertTrap trap;
+  const std::string refusal = trap.Refusal([a] { ObjectPool::Delete(a); });
+  EXPECT_NE(refusal.find("Tracked<1>"), std::string::npos) << refusal;
+  EXPECT_EQ(ObjectPool::IdleCount<A>(), 1u);
+  // Queued once, so the next two callers get two objects, and discarding frees it once.
+  A* first = ObjectPool::New<A>();
+  A* second = ObjectPool::New<A>();
+  EXPECT_NE(first, second);
+  ObjectPool::Delete(first);
+  ObjectPool::Delete(second);
+  ObjectPool::DeleteAll();
+  EXPECT_EQ(ObjectPool::IdleCount<A>(), 0u);
+}
+
+TEST_F(ObjectPoolTest, HandleReadsEmptyOnceTheObjectIsBack) {
+  A* a = ObjectPool::New<A>();
+  const PoolRef<A> handle(a);
+  EXPECT_EQ(handle.Get(), a);
+  ObjectPool::Delete(a);
+  EXPECT_FALSE(handle);
+  A* reused = ObjectPool::New<A>();
+  EXPECT_EQ(reused, a);
+  EXPECT_FALSE(handle);  // the next user's hand-out is another handle
+  EXPECT_EQ(PoolRef<A>(reused).Get(), reused);
+  delete reused;  // freed while handed out: its slot goes too
+  EXPECT_FALSE(PoolRef<A>(nullptr));
 }
 
 TEST_F(ObjectPoolTest, LimitsPerClassAndCommon) {

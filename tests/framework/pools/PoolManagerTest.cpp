@@ -5,6 +5,7 @@
 #include "framework/app/EngineFrame.h"
 #include "framework/delays/DelayManager.h"
 #include "framework/pools/PoolID.h"
+#include "tests/support/AssertTrap.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -68,6 +69,20 @@ TEST_F(PoolManagerTest, SpawnedClonesComeBackUpToTheLimitPlusOne) {
   EXPECT_FALSE(out.front()->activeInHierarchy());
 }
 
+TEST_F(PoolManagerTest, GivingBackAnIdleCloneIsRefused) {
+  Manager().AddPool(*sandBag, "SANDBAG", 50, 0);
+  GameObject* clone = Manager().Spawn("SANDBAG");
+  Manager().Unspawn(*clone, 0);
+  AssertTrap trap;
+  const std::string refusal = trap.Refusal([clone] { Manager().Unspawn(*clone, 0); });
+  EXPECT_NE(refusal.find("SANDBAG"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("SandBag"), std::string::npos) << refusal;
+  EXPECT_EQ(Idle("SANDBAG"), 1u);
+  GameObject* first = Manager().Spawn("SANDBAG");
+  EXPECT_EQ(first, clone);
+  EXPECT_NE(Manager().Spawn("SANDBAG"), first);
+}
+
 TEST_F(PoolManagerTest, MissingPoolsAndNegativeSizes) {
   EXPECT_EQ(Manager().Spawn("NONE"), nullptr);
   GameObject* instObj = sandBag;
@@ -113,6 +128,17 @@ TEST_F(PoolManagerTest, DelayedUnspawnWaitsOnTheDelayClock) {
   runtime->RunFor(0.2f);
   EXPECT_EQ(Idle("SANDBAG"), 1u);
   EXPECT_FALSE(clone->activeInHierarchy());
+}
+
+TEST_F(PoolManagerTest, ADelayedUnspawnLeavesACloneHandedOutAgainAlone) {
+  Manager().AddPool(*sandBag, "SANDBAG", 50, 0);
+  GameObject* clone = Manager().Spawn("SANDBAG");
+  Manager().Unspawn(*clone, 0.5f);  // a return after a while...
+  Manager().Unspawn(*clone, 0);     // ...and one at once
+  ASSERT_EQ(Manager().Spawn("SANDBAG"), clone) << "the next user";
+  runtime->RunFor(0.6f);
+  EXPECT_EQ(clone->transform().parent(), nullptr) << "still out with its new user";
+  EXPECT_EQ(Idle("SANDBAG"), 0u);
 }
 
 }  // namespace

@@ -91,6 +91,28 @@ TEST(Coin, QuotientByZeroTerminatesAsAnError) {
   EXPECT_EQ(nan.flag, static_cast<int>(CoinType::_ERROR_));
 }
 
+TEST(Coin, ExponentsPastTheInt32RangeSaturateToTheError) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const int error = static_cast<int>(CoinType::_ERROR_);
+  EXPECT_EQ(Coin(5000, kMax).flag, error);
+  EXPECT_EQ(Coin(0.5, kMin).flag, error);
+  EXPECT_EQ(Coin(5, kMax).flag, kMax);  // already normal: nothing to move
+  Coin huge;
+  huge.number = 2;
+  huge.flag = kMax / 2 + 1;
+  EXPECT_EQ((huge * huge).flag, error);
+  Coin tiny;
+  tiny.number = 2;
+  tiny.flag = kMin;
+  EXPECT_EQ((tiny * tiny).flag, error);
+  // Far apart exponents compare without overflowing anything.
+  EXPECT_FALSE(huge == tiny);
+  EXPECT_TRUE(tiny < huge);
+  (void)(huge + tiny);
+  (void)(tiny - huge);
+}
+
 TEST(CoinType, NamesFollowTheAlphabet) {
   EXPECT_EQ(ToString(CoinType::_), "_");
   EXPECT_EQ(ToString(CoinType::T), "T");

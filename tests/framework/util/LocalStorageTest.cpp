@@ -82,6 +82,17 @@ TEST_F(LocalStorageTest, MissingEmptyOrDamagedArraysLoadAsNone) {
   EXPECT_EQ(capture.Count(LogChannel::Error, "array length out of range:huge_LEN"), 1);
 }
 
+TEST_F(LocalStorageTest, AnArrayTooLongToLoadIsNotSaved) {
+  LocalStorage::Save("lv", std::optional<std::vector<int>>(std::vector<int>{4, 5}));
+  ConsoleCapture capture;
+  LocalStorage::Save("lv", std::optional<std::vector<int>>(std::vector<int>((1 << 20) + 1, 9)));
+  EXPECT_EQ(capture.Count(LogChannel::Error, "array too long to save:lv"), 1);
+  EXPECT_FALSE(Prefs::HasKey("lv_2"));
+  std::optional<std::vector<int>> arr;
+  EXPECT_TRUE(LocalStorage::LoadIntArray("lv", arr));
+  EXPECT_EQ(arr, (std::vector<int>{4, 5}));
+}
+
 TEST_F(LocalStorageTest, VectorsAndQuaternionsUseAxisSuffixes) {
   LocalStorage::Save("pos", Vector3(1, 2, 3));
   EXPECT_EQ(Prefs::GetFloat("pos:x"), 1.0f);

@@ -60,6 +60,7 @@ TEST(TextFormat, DefaultTextOfValues) {
 TEST(TextFormat, PlaceholdersAlignmentAndBraces) {
   EXPECT_EQ(TextFormat::Format("{1}/{0}/{1}", "a", "b"), "b/a/b");
   EXPECT_EQ(TextFormat::Format("[{0,5}][{0,-5}]", 42), "[   42][42   ]");
+  EXPECT_EQ(TextFormat::Format("{0,999999}", 1).size(), 999999u);
   EXPECT_EQ(TextFormat::Format("[{0,6:F1}]", 2.25), "[   2.3]");
   EXPECT_EQ(TextFormat::Format("{{{0}}}", 7), "{7}");
   EXPECT_EQ(TextFormat::Format("{0:N1}K", 2.5), "2.5K");
@@ -68,7 +69,8 @@ TEST(TextFormat, PlaceholdersAlignmentAndBraces) {
 }
 
 TEST(TextFormat, MalformedFormatsThrow) {
-  for (const char* format : {"{", "}", "{x}", "{0", "{0:F2", "{1}", "{0:Q}", "{0:D2}", "{0,}"}) {
+  for (const char* format : {"{", "}", "{x}", "{0", "{0:F2", "{1}", "{0:Q}", "{0:D2}", "{0,}", "{0,1220212202}",
+                             "{0,-2147483648}", "{0,1000000}", "{0,-1000000}", "{0,99999999999}"}) {
     EXPECT_THROW(TextFormat::Format(format, 1.5), FormatError) << format;
   }
 }

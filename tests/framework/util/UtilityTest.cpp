@@ -60,6 +60,9 @@ TEST(Utility, ListHelpers) {
   EXPECT_EQ(Utility::GetModelID(19, models), 20);
   EXPECT_EQ(Utility::GetModelID(99, models), 30);
   EXPECT_THROW(Utility::GetModelID(1, std::vector<int>{}), std::out_of_range);
+  EXPECT_EQ(Utility::GetModelID(-1, models), 10);
+  EXPECT_EQ(Utility::GetModelID(-9, models), 10);
+  EXPECT_THROW(Utility::GetModelID(-10, models), std::out_of_range);
   EXPECT_THROW(Utility::GetModelID(-15, models), std::out_of_range);
 
   EXPECT_EQ(Utility::GetFirstOfList(models), 10);

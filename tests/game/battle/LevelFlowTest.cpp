@@ -149,6 +149,20 @@ TEST_F(LevelFlowTest, PastTheLastAuthoredLevelTheGameGoesOn) {
   EXPECT_GE(console.Count(LogChannel::Warning, "no level record 2"), 1);
 }
 
+TEST_F(LevelFlowTest, AGapInTheTablePlaysTheNearestRecordBelow) {
+  LoadBattle({LevelJson(1, 1, {Waves({2})}), LevelJson(3, 1, {Waves({4})})});
+  WaitForSquad();
+  StartLevel();
+  KillWave();
+  director().NextLevel(true, true);
+  EXPECT_EQ(director().Level, 2);
+  ASSERT_NE(director().levelData, nullptr);
+  EXPECT_EQ(director().levelData->LevelID, 1);
+  EXPECT_EQ(enemies().size(), 2u);
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_GE(console.Count(LogChannel::Warning, "no level record 2: playing the record of level 1"), 1);
+}
+
 TEST_F(LevelFlowTest, AfterADefeatNothingIsSteppedAfterAVictoryUnitsStillAre) {
   LoadBattle({LevelJson(1, 1, {Waves({2}), Waves({1})})});
   WaitForSquad();

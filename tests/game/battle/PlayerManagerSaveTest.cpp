@@ -47,6 +47,18 @@ TEST_F(SaveDataTest, AStoredRecordIsReadBack) {
   EXPECT_EQ(director().PlayerData.warriors[0].count, 5);
 }
 
+TEST_F(SaveDataTest, GoldSaturatesAtItsMaximumAndTheRecordStillReads) {
+  Prefs::SetString("data", R"({"Level":1,"warriors":[{"id":1,"count":5}],"gold":2147483600})");
+  LoadBattle({LevelJson(1, 1, {Waves({5})})});
+  StartLevel();
+  KillWave();
+  EXPECT_EQ(director().PlayerData.gold, 2147483647);
+  director().AddGold(10);
+  EXPECT_EQ(director().PlayerData.gold, 2147483647);
+  director().SaveData();
+  EXPECT_EQ(director().JsonToClass(Prefs::GetString("data")).gold, 2147483647);
+}
+
 TEST_F(SaveDataTest, AnUnreadableRecordIsKeptAsideAndPlayStartsFromTheFirstRunRecord) {
   for (const char* broken : {"{\"gold\":", "[1, 2]", "{\"gold\":\"lots\"}"}) {
     Prefs::SetString("data", broken);

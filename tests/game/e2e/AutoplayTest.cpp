@@ -131,12 +131,15 @@ TEST(AutoplayProgramTest, PrintsOneLinePerLevelTheSameForTheSameSeed) {
   EXPECT_EQ(LevelLines(RunGame(args + second.path().string(), status)), lines) << "deterministic for a seed";
 }
 
-TEST(AutoplayProgramTest, RejectsABadLevelCount) {
+TEST(AutoplayProgramTest, NumbersOutOfRangeAreAUsageError) {
   TempFolder folder;
-  int status = -1;
-  RunGame("--headless --autoplay --levels 0 --data-dir " + folder.path().string(), status);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  for (const char* bad : {"--levels 0", "--frames 4294967296", "--frames 2147483648", "--levels 99999999999",
+                          "--seed 4294967296", "--seed -1", "--frames -1"}) {
+    int status = -1;
+    RunGame(std::string("--headless --autoplay ") + bad + " --data-dir " + folder.path().string(), status);
+    EXPECT_TRUE(WIFEXITED(status)) << bad;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << bad;
+  }
 }
 
 }  // namespace

@@ -26,15 +26,25 @@ TEST(StackTraceTest, SkipDropsInnermostFrames) {
   EXPECT_TRUE(Contains(frames[0].function, "SkipDropsInnermostFrames")) << frames[0].function;
 }
 
+// A frame of this file in every build type: a lambda run by std::thread is
+// inlined into the library's thread entry when optimised, so the trace is taken
+// in a function kept out of line and not left by a tail call.
+[[gnu::noinline]] std::vector<StackFrame> TraceFromThisFile() {
+  std::vector<StackFrame> frames = StackTrace::Current(1);
+  asm volatile("" ::: "memory");
+  return frames;
+}
+
 // Worker threads log with traces too; each resolves its own frames.
 TEST(StackTraceTest, ResolvesFramesOnOtherThreads) {
   std::vector<StackFrame> frames[2];
-  std::thread first([&] { frames[0] = StackTrace::Current(1); });
-  std::thread second([&] { frames[1] = StackTrace::Current(1); });
+  std::thread first([&] { frames[0] = TraceFromThisFile(); });
+  std::thread second([&] { frames[1] = TraceFromThisFile(); });
   first.join();
   second.join();
   for (const std::vector<StackFrame>& trace : frames) {
     ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(Contains(trace[0].function, "TraceFromThisFile")) << StackTrace::ToString(trace);
     EXPECT_TRUE(Contains(trace[0].file, "StackTraceTest.cpp")) << StackTrace::ToString(trace);
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/JsonRecord.h"
 #include "tests/support/TestRuntime.h"
 
@@ -59,6 +62,37 @@ TEST(JsonRecordTest, TextThatDoesNotFitLeavesTheRecordUntouched) {
   EXPECT_EQ(record.gold, 50);
   EXPECT_EQ(record.Level, 3);
   EXPECT_EQ(console.Count(LogChannel::Error, "gold"), 1);
+}
+
+TEST(JsonRecordTest, ValuesBeyondAFieldsRangeKeepItsValueWithOneErrorEach) {
+  ConsoleCapture console;
+  Tuning tuning{2.5f, false, "old"};
+  EXPECT_TRUE(JsonRecord::FromJsonOverwrite(R"({"speed":1e39,"boss":true})", tuning));
+  EXPECT_FLOAT_EQ(tuning.speed, 2.5f);
+  EXPECT_TRUE(tuning.boss);
+  SaveRecord record{3, {{1, 5}}, 50};
+  EXPECT_TRUE(JsonRecord::FromJsonOverwrite(
+      R"({"Level":18446744073709551615,"gold":-2147483649,"warriors":[{"id":1,"count":4294967296}]})", record));
+  EXPECT_EQ(record.Level, 3);
+  EXPECT_EQ(record.gold, 50);
+  ASSERT_EQ(record.warriors.size(), 1u);
+  EXPECT_EQ(record.warriors[0].id, 1);
+  EXPECT_EQ(record.warriors[0].count, 0);  // the item's own default
+  EXPECT_EQ(console.Count(LogChannel::Error, "refused"), 4);
+  EXPECT_EQ(console.Count(LogChannel::Error, "at warriors.0.count: integer out of range"), 1);
+}
+
+TEST(JsonRecordTest, WhatIsWrittenReadsBack) {
+  ConsoleCapture console;
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float value : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max()}) {
+    const std::string text = JsonRecord::ToJson(Tuning{value, true, "x"});
+    Tuning back{};
+    EXPECT_TRUE(JsonRecord::FromJsonOverwrite(text, back)) << text;
+    EXPECT_TRUE(back.boss) << text;
+    EXPECT_TRUE(std::isfinite(back.speed)) << text;
+  }
+  EXPECT_EQ(console.Count(LogChannel::Error), 0);
 }
 
 }  // namespace

@@ -53,6 +53,15 @@ TEST_F(ResourcesTest, DataAssetsReadFieldsAndKeepCodeDefaults) {
   EXPECT_EQ(AssetDatabase::PathOf(*tuning), "tuning/Profile.asset.json");
 }
 
+TEST_F(ResourcesTest, DataAssetWithANumberOutOfRangeLoadsNothing) {
+  WriteAsset("tuning/Huge.asset.json", R"({"class": "ResourcesTest.Tuning", "BastionHp": -1e400})");
+  WriteAsset("tuning/Wide.asset.json", R"({"class": "ResourcesTest.Tuning", "LevelCount": 9223372036854775808})");
+  EXPECT_EQ(AssetDatabase::Load("tuning/Huge.asset.json"), nullptr);
+  EXPECT_EQ(AssetDatabase::Load("tuning/Wide.asset.json"), nullptr);
+  EXPECT_EQ(Errors("tuning/Huge.asset.json: at line 1, column 48: not valid JSON: number overflow"), 1);
+  EXPECT_EQ(Errors("tuning/Wide.asset.json: at LevelCount: integer out of range"), 1);
+}
+
 TEST_F(ResourcesTest, PathsOutsideTheContentFolderAreRefused) {
   EXPECT_EQ(AssetDatabase::Load("../secret.object.json"), nullptr);
   EXPECT_EQ(AssetDatabase::Load("/etc/passwd.asset.json"), nullptr);

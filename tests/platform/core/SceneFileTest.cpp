@@ -114,7 +114,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"name": "A", "components": [{"class": "SceneFileTest.Score", "gold": "many"}]})",
                 "A.SceneFileTest.Score.gold: expected an integer"},
         BadFile{R"({"name": "A", "components": [{"class": "SceneFileTest.Score", "label": "Nowhere"}]})",
-                "no object at path \"Nowhere\""}));
+                "no object at path \"Nowhere\""},
+        // Numbers beyond what the library or the field's type can hold.
+        BadFile{"{\"name\": \"A\",\n \"position\": [0, -1e400, 0]}", "line 2, column 18: not valid JSON: number overflow"},
+        BadFile{R"({"name": "A", "components": [{"class": "SceneFileTest.Score", "speed": 1e39}]})",
+                "A.SceneFileTest.Score.speed: number out of range for a float"},
+        BadFile{R"({"name": "A", "components": [{"class": "SceneFileTest.Score", "gold": 18446744073709551615}]})",
+                "A.SceneFileTest.Score.gold: integer out of range"},
+        BadFile{R"({"name": "A", "layer": 4294967299})", "A: layer out of range"},
+        BadFile{R"({"name": "A", "scale": [1e300, 1, 1]})", "A: number out of range for a float"},
+        // Input that would recurse without bound.
+        BadFile{R"({"name": "A", "children": [{"template": "templates/Bad.object.json"}]})",
+                "A/?: template \"templates/Bad.object.json\" includes itself"}));
+
+TEST_F(SceneFileTest, DeepNestingIsRefusedBeforeTheStackRunsOut) {
+  WriteAsset("templates/Deep.object.json", R"({"name": "A", "tag": )" + std::string(100000, '['));
+  std::string children;
+  for (int i = 0; i < 200; ++i) children += R"({"children": [)";
+  children += "{}";
+  for (int i = 0; i < 200; ++i) children += "]}";
+  WriteAsset("templates/Tall.object.json", children);
+  EXPECT_EQ(AssetDatabase::Load("templates/Deep.object.json"), nullptr);
+  EXPECT_EQ(AssetDatabase::Load("templates/Tall.object.json"), nullptr);
+  EXPECT_EQ(Errors("templates/Deep.object.json: at top level: values nested deeper than 512 levels"), 1);
+  EXPECT_EQ(Errors("objects nested deeper than 128 levels"), 1);
+}
+
+TEST_F(SceneFileTest, NumberOutOfRangeInASceneLoadsNothing) {
+  WriteAsset("scenes/Huge.scene.json", R"({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})");
+  SceneManager::LoadScene("Huge");
+  EXPECT_EQ(Errors("scenes/Huge.scene.json: at line 1, column 41: not valid JSON: number overflow parsing '1e400'"), 1)
+      << console.Texts(LogChannel::Error).front();
+  EXPECT_EQ(GameObject::Find("X"), nullptr);
+}
 
 TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentSceneAlone) {
   WriteAsset("scenes/Good.scene.json", R"({"objects": [{"name": "Keeper"}]})");

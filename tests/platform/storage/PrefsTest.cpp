@@ -100,6 +100,27 @@ TEST_F(PrefsTest, ReadsGiveTheDefaultForMissingKeysAndOtherTypes) {
   EXPECT_EQ(Prefs::GetInt("n", -1), -1);
 }
 
+TEST_F(PrefsTest, RowsBeyondTheRangeOfTheirTypeAreIgnored) {
+  Prefs::Open(folder_);
+  Prefs::SetInt("kept", 1);
+  Prefs::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('wide', 0, 1099511627776), ('huge', 1, 1e300), "
+                         "('big', 1, 3e38), ('odd', 7, 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Prefs::DeleteAll();
+  Prefs::Open(folder_);
+  EXPECT_EQ(Prefs::GetInt("kept"), 1);
+  EXPECT_FALSE(Prefs::HasKey("wide"));
+  EXPECT_FALSE(Prefs::HasKey("huge"));
+  EXPECT_FALSE(Prefs::HasKey("odd"));
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("big"), 3e38f);
+}
+
 TEST_F(PrefsTest, UpdateSavesShortlyAfterTheFirstChange) {
   Prefs::Open(folder_);
   Prefs::SetInt("a", 1);

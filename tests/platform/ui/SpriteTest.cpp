@@ -6,7 +6,9 @@
 #include "platform/core/AssetDatabase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoder.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -55,6 +57,15 @@ TEST_F(SpriteTest, DamagedImagesAreReportedAndGiveNoSprite) {
   EXPECT_EQ(AssetDatabase::Load("sprites/Broken.png"), nullptr);
   EXPECT_EQ(Errors("Sprite: cannot decode"), 1);
   EXPECT_EQ(Sprite::Create("Odd", 2, 2, std::vector<std::uint8_t>(3)), nullptr);
+}
+
+TEST_F(SpriteTest, TheSizeLimitsAreSettings) {
+  WritePng("sprites/Coin.png");
+  Prefs::SetInt(ImageLimits::kMaxSideSetting, 2);
+  EXPECT_EQ(AssetDatabase::Load("sprites/Coin.png"), nullptr);
+  EXPECT_EQ(Errors("Sprite: cannot decode"), 1);
+  EXPECT_EQ(Errors("3 x 2 pixels is larger than the limit"), 1);
+  Prefs::DeleteKey(ImageLimits::kMaxSideSetting);
 }
 
 }  // namespace
