@@ -1,61 +1,89 @@
 #include "app/qv-server/ClientSession.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/write.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
-#include "framework/net/DEF.h"
 #include "framework/net/PacketFactory.h"
+#include "framework/net/PacketFraming.h"
 
 namespace {
 
-// Larger requests are refused: the server keeps whole packets in memory.
-constexpr std::int32_t kMaxTotalSize = 1 << 20;
-constexpr std::int32_t kHeadAndTrailer = Networks::DEF::MSG_HEAD + Networks::DEF::HASH_CODE;
+namespace asio = boost::asio;
+
+// The buffer a connection reads into between large packets.
+constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr auto kPiecePause = std::chrono::milliseconds(1);
 
 }  // namespace
 
-ClientSession::ClientSession(int fd, AccountBook& book) : mFd(fd), mHandler(book) {}
+ClientSession::ClientSession(asio::ip::tcp::socket socket, ServerContext& context)
+    : mSocket(std::move(socket)),
+      mIdle(mSocket.get_executor()),
+      mPause(mSocket.get_executor()),
+      mContext(context),
+      mHandler(context.book, context.levels) {
+  ++mContext.connections;
+}
 
-ClientSession::~ClientSession() { close(mFd); }
+ClientSession::~ClientSession() { --mContext.connections; }
 
-void ClientSession::Run() {
-  std::array<std::uint8_t, 64 * 1024> chunk;
-  while (!mClosing) {
-    const ssize_t got = recv(mFd, chunk.data(), chunk.size(), 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    mInput.insert(mInput.end(), chunk.begin(), chunk.begin() + got);
-    const bool framed = HandlePackets();
-    if (!Flush() || !framed) return;
-  }
-  shutdown(mFd, SHUT_RDWR);
+void ClientSession::Start() {
+  boost::system::error_code ignored;
+  mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  mLastRequest = Clock::now();
+  WatchIdle();
+  Read();
+}
+
+void ClientSession::Read() {
+  if (mClosed || mReading || mClosing || mOutboxBytes >= mContext.options.maxOutbox) return;
+  // Room for the packet in progress: its head, or all of it once its size is known.
+  const std::size_t needed = Networks::PacketFraming::Needed({mInput.data(), mBuffered});
+  if (mInput.size() < std::max(needed, kReadChunk)) mInput.resize(std::max(needed, kReadChunk));
+  mReading = true;
+  mSocket.async_read_some(asio::buffer(mInput.data() + mBuffered, mInput.size() - mBuffered),
+                          [self = shared_from_this()](const boost::system::error_code& error, std::size_t got) {
+                            self->OnRead(error, got);
+                          });
+}
+
+void ClientSession::OnRead(const boost::system::error_code& error, std::size_t got) {
+  mReading = false;
+  if (error) return Close();
+  mBuffered += got;
+  if (!HandlePackets()) return;
+  Flush();
+  Read();
 }
 
 bool ClientSession::HandlePackets() {
   std::size_t at = 0;
-  while (!mClosing && mInput.size() - at >= static_cast<std::size_t>(Networks::DEF::HEAD_SIZE)) {
-    const std::int32_t total = Networks::PacketFactory::GetTotalSize(mInput.data() + at);
-    if (total < kHeadAndTrailer || total > kMaxTotalSize) {
-      std::fprintf(stderr, "qv-server: bad packet total size %d, closing the connection\n", total);
+  while (!mClosing && mOutboxBytes < mContext.options.maxOutbox) {
+    Networks::FramedPacket packet;
+    const auto status = Networks::PacketFraming::Next({mInput.data() + at, mBuffered - at}, packet,
+                                                      mContext.options.maxPacket);
+    if (status == Networks::PacketFraming::Status::Incomplete) break;
+    if (status == Networks::PacketFraming::Status::Bad) {
+      std::fprintf(stderr, "qv-server: bad packet total size %d (at most %d), closing the connection\n",
+                   Networks::PacketFactory::GetTotalSize(mInput.data() + at), mContext.options.maxPacket);
+      Close();
       return false;
     }
-    if (mInput.size() - at - Networks::DEF::HEAD_SIZE < static_cast<std::size_t>(total)) break;
-    const std::uint8_t* msgHead = mInput.data() + at + Networks::DEF::HEAD_SIZE;
-    Networks::PacketBase head;
-    Networks::PacketFactory::GetMessageHead({msgHead, static_cast<std::size_t>(Networks::DEF::MSG_HEAD)},
-                                            head.format, head.state, head.sequence, head.command, head.module);
-    HandleRequest(head, {msgHead + Networks::DEF::MSG_HEAD, static_cast<std::size_t>(total - kHeadAndTrailer)});
-    at += static_cast<std::size_t>(Networks::DEF::HEAD_SIZE + total);
+    HandleRequest(packet.head, packet.body);
+    at += packet.size;
+    mLastRequest = Clock::now();
   }
-  mInput.erase(mInput.begin(), mInput.begin() + static_cast<std::ptrdiff_t>(at));
+  mBuffered -= at;
+  if (at > 0 && mBuffered > 0) std::memmove(mInput.data(), mInput.data() + at, mBuffered);
+  // A large packet's buffer is given back once it is handled.
+  if (mInput.size() > kReadChunk && mBuffered <= kReadChunk) {
+    mInput.resize(kReadChunk);
+    mInput.shrink_to_fit();
+  }
   return true;
 }
 
@@ -69,44 +97,95 @@ void ClientSession::HandleRequest(const Networks::PacketBase& head, std::span<co
       mPiece = std::max(head.sequence, 1);
       return;
     case QvServer::kRaw:
-      mOutbox.emplace_back(body.begin(), body.end());
-      return;
-    default:
-      mHandler.Handle(head, body, mOutbox);
-  }
-}
-
-bool ClientSession::Flush() {
-  bool ok = true;
-  if (mMode == QvServer::kCoalesce) {
-    Networks::Bytes all;
-    for (const auto& packet : mOutbox) all.insert(all.end(), packet.begin(), packet.end());
-    ok = Write(all);
-  } else {
-    for (const auto& packet : mOutbox) {
-      ok = ok && (mMode == QvServer::kSplit ? WriteInPieces(packet) : Write(packet));
+      return Queue(Networks::Bytes(body.begin(), body.end()));
+    default: {
+      std::vector<Networks::Bytes> replies;
+      mHandler.Handle(head, body, replies);
+      for (auto& reply : replies) Queue(std::move(reply));
     }
   }
-  mOutbox.clear();
-  return ok;
 }
 
-bool ClientSession::Write(std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(sent));
-  }
-  return true;
+void ClientSession::Queue(Networks::Bytes packet) {
+  mOutboxBytes += packet.size();
+  mOutbox.push_back(std::move(packet));
 }
 
-bool ClientSession::WriteInPieces(std::span<const std::uint8_t> bytes) {
-  const auto piece = static_cast<std::size_t>(mPiece);
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    // The pause lets the client read each piece on its own.
-    if (at > 0) std::this_thread::sleep_for(kPiecePause);
-    if (!Write(bytes.subspan(at, std::min(piece, bytes.size() - at)))) return false;
+void ClientSession::Flush() {
+  if (mClosed || mWritingNow) return;
+  if (mOutbox.empty()) {
+    if (mClosing) Close();
+    return;
   }
-  return true;
+  mWriting.swap(mOutbox);
+  mWritingNow = true;
+  if (mMode == QvServer::kSplit) {
+    mPieceIndex = 0;
+    mPieceOffset = 0;
+    return WritePiece();
+  }
+  // Whole and coalesced replies alike go out in one gathering write.
+  std::vector<asio::const_buffer> buffers;
+  buffers.reserve(mWriting.size());
+  for (const auto& packet : mWriting) buffers.emplace_back(asio::buffer(packet));
+  asio::async_write(mSocket, buffers,
+                    [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+                      self->OnWritten(error);
+                    });
+}
+
+void ClientSession::WritePiece() {
+  if (mPieceIndex == mWriting.size()) return OnWritten({});
+  const Networks::Bytes& packet = mWriting[mPieceIndex];
+  const std::size_t size = std::min(static_cast<std::size_t>(mPiece), packet.size() - mPieceOffset);
+  asio::async_write(mSocket, asio::buffer(packet.data() + mPieceOffset, size),
+                    [self = shared_from_this(), size](const boost::system::error_code& error, std::size_t) {
+                      if (error) return self->OnWritten(error);
+                      self->mPieceOffset += size;
+                      if (self->mPieceOffset == self->mWriting[self->mPieceIndex].size()) {
+                        ++self->mPieceIndex;
+                        self->mPieceOffset = 0;
+                      }
+                      // The pause lets the client read each piece on its own.
+                      self->mPause.expires_after(kPiecePause);
+                      self->mPause.async_wait([self](const boost::system::error_code& e) {
+                        if (e) return self->OnWritten(e);
+                        self->WritePiece();
+                      });
+                    });
+}
+
+void ClientSession::OnWritten(const boost::system::error_code& error) {
+  mWritingNow = false;
+  for (const auto& packet : mWriting) mOutboxBytes -= packet.size();
+  mWriting.clear();
+  if (error) return Close();
+  // Requests held back while the outbox was full come first, then more input.
+  // With a read under way none are held back, and the buffer is the read's.
+  if (!mReading && !HandlePackets()) return;
+  Flush();
+  Read();
+}
+
+void ClientSession::WatchIdle() {
+  const auto due = mLastRequest + mContext.options.idleTimeout;
+  mIdle.expires_at(due);
+  mIdle.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+    if (error || self->mClosed) return;
+    // Requests completed since the wait began push the deadline on.
+    if (Clock::now() < self->mLastRequest + self->mContext.options.idleTimeout) return self->WatchIdle();
+    std::fprintf(stderr, "qv-server: closing a connection that completed no request for %.3g s\n",
+                 std::chrono::duration<double>(self->mContext.options.idleTimeout).count());
+    self->Close();
+  });
+}
+
+void ClientSession::Close() {
+  if (mClosed) return;
+  mClosed = true;
+  boost::system::error_code ignored;
+  mSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  mSocket.close(ignored);
+  mIdle.cancel();
+  mPause.cancel();
 }

@@ -1,6 +1,7 @@
 #include "app/qv-server/RequestHandler.h"
 
 #include "app/qv-server/ServerCommands.h"
+#include "framework/net/MessageParser.h"
 #include "framework/net/PacketFactory.h"
 #include "level_end_battle_req.pb.h"
 #include "level_end_battle_res.pb.h"
@@ -15,13 +16,21 @@ namespace {
 
 template <class Request>
 bool ParseBody(std::span<const std::uint8_t> body, Request& request) {
-  return request.ParseFromArray(body.data(), static_cast<int>(body.size()));
+  return Networks::MessageParser::Parse(body.data(), body.size(), request);
 }
 
 // The normal reply, under the result code the request's state asks for.
 void Reply(const Networks::PacketBase& head, const google::protobuf::Message& reply,
            std::vector<Networks::Bytes>& out) {
   out.push_back(ResultPacket(head, head.state, &reply));
+}
+
+void Refuse(const Networks::PacketBase& head, std::int32_t code, std::vector<Networks::Bytes>& out) {
+  out.push_back(ResultPacket(head, code, nullptr));
+}
+
+std::int32_t CodeOf(AccountBook::Status status) {
+  return status == AccountBook::Status::Full ? QvServer::kAccountBookFull : QvServer::kStorageFailed;
 }
 
 }  // namespace
@@ -31,10 +40,7 @@ Networks::Bytes ResultPacket(const Networks::PacketBase& head, std::int32_t code
   Result result;
   result.set_code(code);
   if (reply != nullptr) result.mutable_content()->PackFrom(*reply);
-  const std::string body = result.SerializeAsString();
-  return Networks::PacketFactory::GetPacket(
-      {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()}, head.format, head.state, head.sequence,
-      head.command, head.module);
+  return Networks::PacketFactory::GetPacket(result, head);
 }
 
 void RequestHandler::Handle(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
@@ -43,39 +49,54 @@ void RequestHandler::Handle(const Networks::PacketBase& head, std::span<const st
     case QvServer::kLogin: return Login(head, body, out);
     case QvServer::kLevelEnter: return LevelEnter(head, body, out);
     case QvServer::kLevelEndBattle: return LevelEndBattle(head, body, out);
-    case QvServer::kResultCode: return out.push_back(ResultPacket(head, head.state, nullptr));
-    default: return out.push_back(ResultPacket(head, QvServer::kUnknownCommand, nullptr));
+    case QvServer::kResultCode: return Refuse(head, head.state, out);
+    default: return Refuse(head, QvServer::kUnknownCommand, out);
   }
 }
 
 void RequestHandler::Login(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
                            std::vector<Networks::Bytes>& out) {
   LoginReq request;
-  if (!ParseBody(body, request)) return out.push_back(ResultPacket(head, QvServer::kBadRequest, nullptr));
+  if (!ParseBody(body, request) || request.account_name().size() > QvServer::kMaxAccountName) {
+    return Refuse(head, QvServer::kBadRequest, out);
+  }
+  std::int64_t id = 0;
+  if (const auto status = mBook.IdOf(request.account_name(), id); status != AccountBook::Status::Ok) {
+    return Refuse(head, CodeOf(status), out);
+  }
   mAccount = request.account_name();
-  const std::set<std::int32_t> passed = mBook.Passed(mAccount);
+  mAccountId = id;
   LoginRes login;
-  login.mutable_account_vo()->set_id(mBook.IdOf(mAccount));
+  login.mutable_account_vo()->set_id(id);
   login.mutable_account_vo()->set_account_name(mAccount);
-  login.mutable_player_vo()->set_id(mBook.IdOf(mAccount));
+  login.mutable_player_vo()->set_id(id);
   login.mutable_player_vo()->set_name(mAccount);
-  login.mutable_player_vo()->set_level(static_cast<std::int32_t>(passed.size()) + 1);
+  login.mutable_player_vo()->set_level(static_cast<std::int32_t>(mBook.Passed(id).size()) + 1);
   Reply(head, login, out);
-  // Every passed level, then the next one to play.
+  AppendLevelInfo(head, out);
+}
+
+void RequestHandler::AppendLevelInfo(const Networks::PacketBase& head, std::vector<Networks::Bytes>& out) {
   LevelInfoRes levels;
-  for (const std::int32_t id : passed) {
+  std::optional<std::int32_t> next = mLevels.First();
+  for (const std::int32_t id : mBook.Passed(mAccountId)) {
+    // Passes kept from an earlier table that no longer has the level are left out.
+    if (!mLevels.Contains(id)) continue;
     auto* level = levels.add_levels();
     level->set_level_id(id);
     level->set_pass(true);
+    next = mLevels.After(id);
   }
-  levels.add_levels()->set_level_id(passed.empty() ? 1 : *passed.rbegin() + 1);
+  // After the last level of the table there is nothing further to play.
+  if (next) levels.add_levels()->set_level_id(*next);
   Reply(head, levels, out);
 }
 
 void RequestHandler::LevelEnter(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
                                 std::vector<Networks::Bytes>& out) {
   LevelEnterReq request;
-  if (!ParseBody(body, request)) return out.push_back(ResultPacket(head, QvServer::kBadRequest, nullptr));
+  if (!ParseBody(body, request)) return Refuse(head, QvServer::kBadRequest, out);
+  if (!mLevels.Contains(request.level_id())) return Refuse(head, QvServer::kUnknownLevel, out);
   LevelEnterRes reply;
   reply.set_level_id(request.level_id());
   Reply(head, reply, out);
@@ -84,8 +105,14 @@ void RequestHandler::LevelEnter(const Networks::PacketBase& head, std::span<cons
 void RequestHandler::LevelEndBattle(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
                                     std::vector<Networks::Bytes>& out) {
   LevelEndBattleReq request;
-  if (!ParseBody(body, request)) return out.push_back(ResultPacket(head, QvServer::kBadRequest, nullptr));
-  if (request.succ()) mBook.RecordPass(mAccount, request.level_id());
+  if (!ParseBody(body, request)) return Refuse(head, QvServer::kBadRequest, out);
+  if (!mLevels.Contains(request.level_id())) return Refuse(head, QvServer::kUnknownLevel, out);
+  if (request.succ()) {
+    if (mAccountId == 0) return Refuse(head, QvServer::kNotLoggedIn, out);
+    if (const auto status = mBook.RecordPass(mAccountId, request.level_id()); status != AccountBook::Status::Ok) {
+      return Refuse(head, CodeOf(status), out);
+    }
+  }
   LevelEndBattleRes reply;
   reply.set_level_id(request.level_id());
   reply.set_score(request.score());

@@ -9,12 +9,13 @@
 #include <google/protobuf/message.h>
 
 #include "app/qv-server/AccountBook.h"
+#include "app/qv-server/LevelTable.h"
 #include "framework/net/Bytes.h"
 #include "framework/net/Packet.h"
 
 class RequestHandler {
  public:
-  explicit RequestHandler(AccountBook& book) : mBook(book) {}
+  RequestHandler(AccountBook& book, const LevelTable& levels) : mBook(book), mLevels(levels) {}
 
   // Appends the replies to the request with this head and body to out.
   void Handle(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
@@ -27,9 +28,13 @@ class RequestHandler {
                   std::vector<Networks::Bytes>& out);
   void LevelEndBattle(const Networks::PacketBase& head, std::span<const std::uint8_t> body,
                       std::vector<Networks::Bytes>& out);
+  // Every passed level of the account, then the next one to play if any.
+  void AppendLevelInfo(const Networks::PacketBase& head, std::vector<Networks::Bytes>& out);
 
   AccountBook& mBook;
-  std::string mAccount;  // who logged in on this connection; empty before
+  const LevelTable& mLevels;
+  std::string mAccount;         // who logged in on this connection
+  std::int64_t mAccountId = 0;  // 0 before a login
 };
 
 // A packet carrying Result{code}, with content packing reply when given.

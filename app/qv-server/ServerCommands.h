@@ -6,6 +6,7 @@
 // commands, a state other than 0 asks for Result{code = state} with the
 // normal reply still packed in content.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace QvServer {
@@ -28,6 +29,13 @@ enum WriteMode : std::int32_t {
 
 // Result codes of the server's own, with no content.
 constexpr std::int32_t kUnknownCommand = 1;
-constexpr std::int32_t kBadRequest = 2;
+constexpr std::int32_t kBadRequest = 2;       // the body does not parse, or a name is too long
+constexpr std::int32_t kUnknownLevel = 3;     // the level id is not in the server's table
+constexpr std::int32_t kNotLoggedIn = 4;      // a pass needs a login on the connection first
+constexpr std::int32_t kAccountBookFull = 5;  // a new account name when the book is full
+constexpr std::int32_t kStorageFailed = 6;    // the account database refused the change
+
+// Longer account names are refused (kBadRequest): replies echo the name.
+constexpr std::size_t kMaxAccountName = 256;
 
 }  // namespace QvServer

@@ -1,5 +1,5 @@
 // qv-server: a reference game server speaking the client's packet format,
-// for tests and demos. See ServerOptions::Usage and ServerCommands.h.
+// for tests, demos and load tests. See ServerOptions::Usage and ServerCommands.h.
 
 #include <unistd.h>
 
@@ -15,14 +15,14 @@
 
 namespace {
 
-// Ends the process once standard input reaches its end, so a server started
+// Stops the server once standard input reaches its end, so a server started
 // by a test never outlives it.
-void ExitWithStdin() {
-  std::thread([] {
+void StopWithStdin(GameServer& server) {
+  std::thread([&server] {
     char byte;
     while (read(STDIN_FILENO, &byte, 1) > 0) {
     }
-    _exit(0);
+    server.Stop();
   }).detach();
 }
 
@@ -35,21 +35,23 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const auto options = ServerOptions::Parse(argc, argv, error);
-  if (!options) {
+  auto levels = options ? LevelTable::Parse(options->levels, error) : std::nullopt;
+  if (!options || !levels) {
     std::fprintf(stderr, "qv-server: %s\n%s", error.c_str(), ServerOptions::Usage());
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
-  // Sessions run on threads of their own: build the message tables first.
+  // Sessions run on the pool's threads: build the message tables first.
   Networks::MessageTypes::Prepare();
   try {
-    GameServer server(options->host, options->port);
+    GameServer server(*options, std::move(*levels));
     std::printf("listening on %d\n", server.Port());
     std::fflush(stdout);
-    if (options->exitWithStdin) ExitWithStdin();
+    if (options->exitWithStdin) StopWithStdin(server);
     server.Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qv-server: %s\n", e.what());
     return 1;
   }
+  return 0;
 }

@@ -1,5 +1,7 @@
 #include "framework/net/MessageParser.h"
 
+#include "framework/net/MessageTypes.h"
+
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/unknown_field_set.h>
 
@@ -39,9 +41,11 @@ bool MessageParser::Parse(const std::uint8_t* data, std::size_t size, google::pr
 }
 
 bool MessageParser::Unpack(const google::protobuf::Any& any, google::protobuf::Message& message) {
-  if (!any.UnpackTo(&message)) return false;
-  DropUnknownFields(message);
-  return true;
+  // Matched by the same rule that resolves the type (the text after the last
+  // "/", or the whole URL), so a reply that resolves also unpacks; the
+  // runtime's own UnpackTo insists on a "/".
+  if (MessageTypes::TypeNameOf(any.type_url()) != message.GetDescriptor()->full_name()) return false;
+  return Parse(reinterpret_cast<const std::uint8_t*>(any.value().data()), any.value().size(), message);
 }
 
 }  // namespace Networks

@@ -12,7 +12,21 @@ MessageQueue::~MessageQueue() { Dispose(); }
 
 void MessageQueue::Add(Bytes o) {
   std::lock_guard lock(mMutex);
+  mBytes += o.size();
   mMessageList.push_back(std::move(o));
+}
+
+bool MessageQueue::TryAdd(Bytes& o, std::size_t maxBytes) {
+  std::lock_guard lock(mMutex);
+  if (mBytes + o.size() > maxBytes) return false;
+  mBytes += o.size();
+  mMessageList.push_back(std::move(o));
+  return true;
+}
+
+std::size_t MessageQueue::QueuedBytes() const {
+  std::lock_guard lock(mMutex);
+  return mBytes;
 }
 
 void MessageQueue::MoveTo(std::vector<Bytes>& bytesList) {
@@ -20,6 +34,7 @@ void MessageQueue::MoveTo(std::vector<Bytes>& bytesList) {
   bytesList.insert(bytesList.end(), std::make_move_iterator(mMessageList.begin()),
                    std::make_move_iterator(mMessageList.end()));
   mMessageList.clear();
+  mBytes = 0;
 }
 
 bool MessageQueue::Empty() const {

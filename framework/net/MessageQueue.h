@@ -17,6 +17,11 @@ class MessageQueue final : public IMessageQueue {
   MessageQueue& operator=(const MessageQueue&) = delete;
 
   void Add(Bytes o) override;
+  // Adds o unless the queued bytes would then exceed maxBytes; false (o left
+  // with the caller) when it does not fit.
+  bool TryAdd(Bytes& o, std::size_t maxBytes);
+  // Bytes of every queued array.
+  [[nodiscard]] std::size_t QueuedBytes() const;
   void MoveTo(std::vector<Bytes>& bytesList) override;
   [[nodiscard]] bool Empty() const override;
 
@@ -26,6 +31,7 @@ class MessageQueue final : public IMessageQueue {
  private:
   mutable std::mutex mMutex;
   std::vector<Bytes> mMessageList;
+  std::size_t mBytes = 0;
 };
 
 }  // namespace Networks

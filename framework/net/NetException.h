@@ -18,4 +18,11 @@ class SocketClosedException : public NetException {
   using NetException::NetException;
 };
 
+// A failure that must end the connection even where other failures are only
+// reported (a full queue): the receive thread rethrows it out of its loop.
+class ConnectionFailure : public NetException {
+ public:
+  using NetException::NetException;
+};
+
 }  // namespace Networks

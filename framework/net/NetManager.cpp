@@ -4,7 +4,10 @@
 #include <exception>
 #include <iterator>
 
+#include "framework/net/Backoff.h"
 #include "framework/net/MessageTypes.h"
+#include "framework/net/NetException.h"
+#include "framework/net/SOCKET_ERROR.h"
 #include "framework/net/PacketFactory.h"
 #include "framework/net/ThreadName.h"
 #include "platform/console/Console.h"
@@ -13,6 +16,11 @@ namespace Networks {
 namespace {
 
 constexpr std::chrono::milliseconds kUpdateInterval{8};
+// Receive-queue cost of a result code, and of a reply beside its body.
+constexpr std::size_t kCodeCost = 16;
+constexpr std::size_t kReplyCost = sizeof(ReceivePacket);
+
+std::size_t CostOf(const ReceivePacket& packet) { return kReplyCost + packet.body.value().size(); }
 
 // The manager whose update thread is the calling thread, if any.
 thread_local const NetManager* tUpdating = nullptr;
@@ -32,6 +40,23 @@ NetManager::~NetManager() {
   delete mTCP.load();
 }
 
+void NetManager::SetSettings(const NetSettings& settings) {
+  {
+    std::lock_guard lock(mTableLock);
+    mSettings = settings;
+  }
+  mMaxQueuedBytes = settings.maxReceiveQueueBytes;
+  if (NetworkTCP* tcp = mTCP.load()) {
+    tcp->SetMaxSendQueueBytes(settings.maxSendQueueBytes);
+    tcp->SetConnectTimeout(settings.connectTimeout);
+  }
+}
+
+NetSettings NetManager::Settings() const {
+  std::lock_guard lock(mTableLock);
+  return mSettings;
+}
+
 void NetManager::Connect(const std::string& IP, std::int32_t port) {
   NetworkTCP* tcp = mTCP.load();
   if (tcp == nullptr) {
@@ -41,19 +66,75 @@ void NetManager::Connect(const std::string& IP, std::int32_t port) {
                            ParseResult(std::move(result), format, stat, seq, cmd, moudle);
                          });
     tcp->SetOnConnect([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+      OnConnectionEvent(false, result);
       Forward(&NetManager::OnConnect, sender, result, msg);
     });
     tcp->SetOnClosed([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+      OnConnectionEvent(true, result);
       Forward(&NetManager::OnClosed, sender, result, msg);
     });
     mTCP = tcp;
+  }
+  const NetSettings settings = Settings();
+  tcp->SetMaxSendQueueBytes(settings.maxSendQueueBytes);
+  tcp->SetConnectTimeout(settings.connectTimeout);
+  {
+    std::lock_guard lock(mReconnectLock);
+    mWantConnection = true;
+    mReconnecting = false;
+    mFailedAttempts = 0;
+    mReconnectAt.reset();
   }
   tcp->SetHostPort(IP, port);
   tcp->Connect();
 }
 
 void NetManager::Close() {
+  {
+    std::lock_guard lock(mReconnectLock);
+    mWantConnection = false;
+    mReconnecting = false;
+    mReconnectAt.reset();
+  }
   if (NetworkTCP* tcp = mTCP.load()) tcp->Close();
+}
+
+void NetManager::OnConnectionEvent(bool closed, std::int32_t result) {
+  std::lock_guard lock(mReconnectLock);
+  if (!closed && result == SOCKET_ERROR::NORMAL) {
+    mReconnecting = false;
+    mFailedAttempts = 0;
+    return;
+  }
+  if (!mWantConnection || mReconnectAt || result == SOCKET_ERROR::ERROR_5) return;
+  // A lost connection starts a reconnection; a failed connect continues one
+  // (a failed first connect is the caller's to handle).
+  if (closed || mReconnecting) ScheduleReconnect();
+}
+
+void NetManager::ScheduleReconnect() {
+  NetSettings settings;
+  {
+    std::lock_guard lock(mTableLock);
+    settings = mSettings;
+  }
+  if (!settings.reconnect) return;
+  if (mReconnecting && ++mFailedAttempts >= settings.reconnectAttempts && settings.reconnectAttempts > 0) {
+    mReconnecting = false;
+    return;
+  }
+  const double random = std::uniform_real_distribution<double>(0.0, 1.0)(mRandom);
+  mReconnectAt = std::chrono::steady_clock::now() + Backoff::Delay(mFailedAttempts, settings, random);
+}
+
+void NetManager::ReconnectIfDue() {
+  {
+    std::lock_guard lock(mReconnectLock);
+    if (!mReconnectAt || std::chrono::steady_clock::now() < *mReconnectAt) return;
+    mReconnectAt.reset();
+    mReconnecting = true;
+  }
+  if (NetworkTCP* tcp = mTCP.load()) tcp->Reconnect();
 }
 
 bool NetManager::IsConnected() const {
@@ -110,7 +191,14 @@ std::uint32_t NetManager::SendAndRegister(const Packet& packet, const google::pr
                                           ReplyCallback callback) {
   if (packet.body == nullptr) return 0;
   // Registered before the packet is queued, so the reply cannot come first.
-  const std::uint32_t id = AddListener(type, std::move(callback));
+  std::uint32_t id = 0;
+  {
+    std::lock_guard lock(mTableLock);
+    id = callbackCache.Add(type, std::move(callback));
+    if (mSettings.replyTimeout.count() > 0) {
+      mPending.push_back({std::chrono::steady_clock::now() + mSettings.replyTimeout, type, id});
+    }
+  }
   Queue(packet);
   return id;
 }
@@ -142,13 +230,26 @@ bool NetManager::RemovePersistentListener(const google::protobuf::Descriptor* ty
   return listenCallback.Remove(type, id);
 }
 
+void NetManager::Reserve(std::size_t cost) {
+  const std::size_t before = mQueuedBytes.fetch_add(cost);
+  if (before + cost <= mMaxQueuedBytes.load()) return;
+  mQueuedBytes -= cost;
+  const std::string msg = "receive queue full: " + std::to_string(before) +
+                          " bytes of replies wait for the pump and one of " + std::to_string(cost) +
+                          " does not fit (the bound is " + std::to_string(mMaxQueuedBytes.load()) + ")";
+  if (NetworkTCP* tcp = mTCP.load()) tcp->Abort(msg);
+  throw ConnectionFailure(msg);
+}
+
+void NetManager::QueueResultCode(std::int32_t code) {
+  Reserve(kCodeCost);
+  std::lock_guard lock(mResultLock);
+  resultCodeQueue.push_back(code);
+}
+
 void NetManager::ParseResult(Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
                              std::int32_t cmd, std::uint8_t moudle) {
-  if (result.code() != 0 || !result.has_content()) {
-    std::lock_guard lock(mResultLock);
-    resultCodeQueue.push_back(result.code());
-    return;
-  }
+  if (result.code() != 0 || !result.has_content()) return QueueResultCode(result.code());
   ReceivePacket packet;
   packet.format = format;
   packet.state = stat;
@@ -157,6 +258,7 @@ void NetManager::ParseResult(Result&& result, std::uint8_t format, std::int32_t 
   packet.module = moudle;
   packet.type = MessageTypes::Resolve(result.content());
   packet.body = std::move(*result.mutable_content());
+  Reserve(CostOf(packet));
   std::lock_guard lock(mReceiveLock);
   receivePacketQueue.push_back(std::move(packet));
 }
@@ -168,6 +270,8 @@ void NetManager::Update() {
   // Events go out in every state, so a failed connect or a lost connection
   // is heard at once; replies and codes wait for a connected pump.
   tcp->UpdateNetwork();
+  ReconnectIfDue();
+  ExpireReplies();
   if (!connected) return;
   DispatchReplies();
   DeliverResultCode();
@@ -179,6 +283,9 @@ void NetManager::DispatchReplies() {
     std::lock_guard lock(mReceiveLock);
     batch.swap(receivePacketQueue);
   }
+  std::size_t cost = 0;
+  for (const ReceivePacket& packet : batch) cost += CostOf(packet);
+  mQueuedBytes -= cost;
   // Replies arriving meanwhile wait for the next pump, so a busy stream cannot
   // keep one pump going forever.
   auto next = batch.begin();
@@ -188,6 +295,7 @@ void NetManager::DispatchReplies() {
     }
   } catch (...) {
     // The failing reply is consumed; the rest go back to the front.
+    for (auto rest = next + 1; rest != batch.end(); ++rest) mQueuedBytes += CostOf(*rest);
     std::lock_guard lock(mReceiveLock);
     receivePacketQueue.insert(receivePacketQueue.begin(), std::make_move_iterator(next + 1),
                               std::make_move_iterator(batch.end()));
@@ -232,7 +340,30 @@ void NetManager::DeliverResultCode() {
     code = resultCodeQueue.front();
     resultCodeQueue.pop_front();
   }
+  mQueuedBytes -= kCodeCost;
   action(code);
+}
+
+void NetManager::ExpireReplies() {
+  std::vector<std::int32_t> expired;
+  {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mTableLock);
+    while (!mPending.empty() && mPending.front().deadline <= now) {
+      // A callback already consumed by its reply, or removed, is simply forgotten.
+      if (callbackCache.Remove(mPending.front().type, mPending.front().id)) {
+        expired.push_back(RESULT_CODE::REPLY_TIMEOUT);
+      }
+      mPending.pop_front();
+    }
+  }
+  for (const std::int32_t code : expired) {
+    try {
+      QueueResultCode(code);
+    } catch (const ConnectionFailure&) {
+      // The full queue has ended the connection; the code is lost with it.
+    }
+  }
 }
 
 bool NetManager::OnUpdateThread() const { return tUpdating == this; }

@@ -11,6 +11,9 @@
 #include <google/protobuf/descriptor.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
+#include <random>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/net/NetSettings.h"
 #include "framework/net/NetworkTCP.h"
 #include "framework/net/Packet.h"
 #include "framework/net/ReplyTable.h"
@@ -48,9 +52,18 @@ class NetManager {
   NetManager(const NetManager&) = delete;
   NetManager& operator=(const NetManager&) = delete;
 
+  // Bounds, time-outs and reconnection (see NetSettings). Any thread; the
+  // transport takes the new values at once, a reply time-out applies to
+  // requests sent afterwards.
+  void SetSettings(const NetSettings& settings);
+  [[nodiscard]] NetSettings Settings() const;
+
   // Creates the transport on first use and starts connecting to IP (a host
   // name or an IPv4 or IPv6 address); any current connection is closed first.
   void Connect(const std::string& IP, std::int32_t port);
+  // Closes the connection; a pending reconnection is called off. With
+  // reconnection on, a due attempt runs inside Update: call Connect and
+  // Close on the pump's thread then.
   void Close();
   [[nodiscard]] bool IsConnected() const;
   // The transport, or null before the first Connect.
@@ -95,12 +108,19 @@ class NetManager {
   bool RemovePersistentListener(const google::protobuf::Descriptor* type, std::uint32_t id);
 
   // Receive thread: queues a reply (code 0 with content) or a result code.
+  // When the queue would pass NetSettings::maxReceiveQueueBytes the
+  // connection is aborted and ConnectionFailure thrown, which ends the
+  // receive thread's work.
   void ParseResult(Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
                    std::int32_t cmd, std::uint8_t moudle);
 
-  // The pump: connection events always; while connected, every queued reply
-  // and then one result code. A reply callback's exception reaches the caller.
+  // The pump: connection events, due reconnection and reply time-outs
+  // always; while connected, every queued reply and then one result code. A
+  // reply callback's exception reaches the caller.
   void Update();
+
+  // Bytes of the replies and result codes waiting for the pump.
+  [[nodiscard]] std::size_t QueuedReceiveBytes() const { return mQueuedBytes.load(); }
 
   // A thread that pumps every 8 ms; a callback's exception is written to the
   // console and the thread goes on. Stop waits for it unless called from it.
@@ -119,6 +139,21 @@ class NetManager {
   [[nodiscard]] bool OnUpdateThread() const;
   void Forward(ConnectionActions NetManager::*actions, NetworkBase* sender, std::int32_t result,
                const std::string& msg);
+  // Reserves cost bytes of the receive queue, or aborts the connection.
+  void Reserve(std::size_t cost);
+  void QueueResultCode(std::int32_t code);
+  void ExpireReplies();
+  // Reconnection, on the pump's thread: schedules after a lost connection or
+  // a failed attempt, and starts the attempt when it is due.
+  void OnConnectionEvent(bool closed, std::int32_t result);
+  void ScheduleReconnect();
+  void ReconnectIfDue();
+
+  struct PendingReply {
+    std::chrono::steady_clock::time_point deadline;
+    const google::protobuf::Descriptor* type;
+    std::uint32_t id;
+  };
 
   std::atomic<NetworkTCP*> mTCP{nullptr};
   ConnectionActions OnConnect;
@@ -129,6 +164,18 @@ class NetManager {
   ReplyTable listenCallback;
   std::vector<ReceivePacket> receivePacketQueue;
   std::deque<std::int32_t> resultCodeQueue;
+  std::atomic<std::size_t> mQueuedBytes{0};
+  std::atomic<std::size_t> mMaxQueuedBytes{NetSettings{}.maxReceiveQueueBytes};
+  NetSettings mSettings;               // guarded by mTableLock
+  std::deque<PendingReply> mPending;   // guarded by mTableLock, by deadline
+
+  // Reconnection state, guarded by mReconnectLock.
+  std::mutex mReconnectLock;
+  bool mWantConnection = false;  // Connect called and no Close since
+  bool mReconnecting = false;    // the current attempt is a reconnection
+  std::int32_t mFailedAttempts = 0;
+  std::optional<std::chrono::steady_clock::time_point> mReconnectAt;
+  std::minstd_rand mRandom{std::random_device{}()};
 
   // Guards the two tables and the three multicasts.
   mutable std::mutex mTableLock;

@@ -44,7 +44,32 @@ void NetworkBase::SetHostPort(const std::string& ip, std::int32_t port) {
 
 void NetworkBase::Connect() {
   Close();
+  mAborted = false;
+  mConnectFailed = false;
   ReportingConnectFailure([this] { DoConnect(); });
+}
+
+void NetworkBase::Reconnect() {
+  if (mClientSocket.load() >= 0) {
+    mStatus = SOCKSTAT::CLOSED;
+    try {
+      DoClose();
+    } catch (const std::exception& e) {
+      Console::Error(std::string("can't close the lost connection: ") + e.what());
+    }
+  }
+  mAborted = false;
+  mConnectFailed = false;
+  ReportingConnectFailure([this] { DoConnect(); });
+}
+
+void NetworkBase::Abort(const std::string& msg) {
+  SOCKSTAT expected = SOCKSTAT::CONNECTED;
+  if (!mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED)) return;
+  mAborted = true;
+  ReportSocketClosed(SOCKET_ERROR::ERROR_4, msg);
+  // Wakes the receive thread from its read and the send thread from a write.
+  TcpSocket::Shutdown(mClientSocket.load());
 }
 
 void NetworkBase::ReportingConnectFailure(const std::function<void()>& step) {
@@ -52,16 +77,27 @@ void NetworkBase::ReportingConnectFailure(const std::function<void()>& step) {
     step();
   } catch (const SocketClosedException& e) {
     mStatus = SOCKSTAT::CLOSED;
+    mConnectFailed = true;
     ReportSocketConnected(SOCKET_ERROR::ERROR_3, e.what());
   } catch (const std::exception& e) {
     mStatus = SOCKSTAT::CLOSED;
+    mConnectFailed = true;
     ReportSocketConnected(SOCKET_ERROR::ERROR_4, e.what());
   }
 }
 
 void NetworkBase::Close() {
   if (mClientSocket.load() < 0) return;
+  const bool neverConnected = mConnectFailed.load();
   mStatus = SOCKSTAT::CLOSED;
+  if (neverConnected) {
+    try {
+      DoClose();
+    } catch (const std::exception& e) {
+      Console::Error(std::string("can't release the socket of a failed connect: ") + e.what());
+    }
+    return;
+  }
   try {
     DoClose();
     ReportSocketClosed(SOCKET_ERROR::ERROR_5, "Disconnected!");
@@ -122,7 +158,7 @@ void NetworkBase::ReceiveThread() {
   StreamBufferPool::RecycleStream(std::move(buffer));
   // Closed before the event is queued, so its handler sees the state it reports.
   MarkClosedIfConnected();
-  ReportSocketClosed(result, msg);
+  if (!mAborted.load()) ReportSocketClosed(result, msg);
 }
 
 void NetworkBase::ReceiveLoop(StreamBuffer& buffer) {

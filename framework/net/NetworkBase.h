@@ -43,7 +43,16 @@ class NetworkBase {
   void SetHostPort(const std::string& ip, std::int32_t port);
   // Closes any current connection, then starts a new one.
   void Connect();
+  // Connect without the "Disconnected!" event of the old connection, whose
+  // end has been reported already: the network manager's reconnection.
+  void Reconnect();
+  // Closes the connection and stops the threads. After a connect that failed
+  // nothing was connected, and only the socket is released, with no event.
   virtual void Close();
+  // Any thread, the transport's own included: ends a connected connection
+  // with OnClosed(ERROR_4, msg) and shuts its socket down; its threads then
+  // stop and report nothing more. Nothing when not connected.
+  void Abort(const std::string& msg);
   virtual void Dispose();
 
   [[nodiscard]] bool IsConnect() const { return mStatus.load() == SOCKSTAT::CONNECTED; }
@@ -99,6 +108,10 @@ class NetworkBase {
   std::atomic<SOCKSTAT> mStatus{SOCKSTAT::CLOSED};
   std::thread mReceiveThread;
   std::atomic<bool> mReceiveWork{false};
+  // Set by Abort, which has reported the end already; cleared by a new connect.
+  std::atomic<bool> mAborted{false};
+  // The last connect attempt failed: there is a socket but no connection.
+  std::atomic<bool> mConnectFailed{false};
   std::vector<Bytes> mTempMsgList;
   MessageQueue mReceiveMsgQueue{10};
 

@@ -13,6 +13,7 @@
 #include "framework/net/MessageTypes.h"
 #include "framework/net/NetException.h"
 #include "framework/net/PacketFactory.h"
+#include "framework/net/PacketFraming.h"
 #include "framework/net/SOCKET_ERROR.h"
 #include "framework/net/StreamBufferPool.h"
 #include "framework/net/TcpSocket.h"
@@ -22,8 +23,6 @@
 
 namespace Networks {
 namespace {
-
-constexpr std::int32_t kHeadAndTrailer = DEF::MSG_HEAD + DEF::HASH_CODE;
 
 void ReportPacketFailure(const std::string& message) {
   Console::Error("Tcp receive package err : " + message + "\n " + StackTrace::ToString(StackTrace::Current()));
@@ -61,7 +60,7 @@ void NetworkTCP::ConnectThread(std::string host, std::int32_t port, int family) 
   NameThisThread(kConnectThreadName);
   // A failed attempt is reported like a failed start: OnConnect, status CLOSED.
   ReportingConnectFailure([&] {
-    TcpSocket::Connect(mClientSocket.load(), host, port, family, mConnectCancel);
+    TcpSocket::Connect(mClientSocket.load(), host, port, family, mConnectCancel, mConnectTimeout.load());
     OnConnected();
   });
 }
@@ -94,7 +93,17 @@ void NetworkTCP::StopAllThread() {
 }
 
 void NetworkTCP::SendMessage(Bytes msgObj) {
-  mSendMsgQueue.Add(std::move(msgObj));
+  if (!mSendMsgQueue.TryAdd(msgObj, mMaxSendQueueBytes.load())) {
+    const std::string msg = "send queue full: " + std::to_string(mSendMsgQueue.QueuedBytes()) +
+                            " bytes wait to be sent and a packet of " + std::to_string(msgObj.size()) +
+                            " does not fit (the bound is " + std::to_string(mMaxSendQueueBytes.load()) + ")";
+    StreamBufferPool::RecycleBuffer(std::move(msgObj));
+    if (IsConnect()) return Abort(msg);
+    // Nothing to close: the packet is dropped, said once until there is room again.
+    if (!mSendFullReported.exchange(true)) Console::Error(msg + "; packets are dropped");
+    return;
+  }
+  mSendFullReported = false;
   mSendSemaphore.ProduceResrouce();
 }
 
@@ -105,10 +114,10 @@ void NetworkTCP::SendThread() {
     return;  // stopped
   } catch (const SocketClosedException& e) {
     MarkClosedIfConnected();
-    ReportSocketClosed(SOCKET_ERROR::ERROR_1, e.what());
+    if (!mAborted.load()) ReportSocketClosed(SOCKET_ERROR::ERROR_1, e.what());
   } catch (const std::exception& e) {
     MarkClosedIfConnected();
-    ReportSocketClosed(SOCKET_ERROR::ERROR_2, e.what());
+    if (!mAborted.load()) ReportSocketClosed(SOCKET_ERROR::ERROR_2, e.what());
   }
 }
 
@@ -145,37 +154,34 @@ void NetworkTCP::SendBatch(std::vector<Bytes>& workList) {
 void NetworkTCP::DoReceive(StreamBuffer& streamBuffer, std::int32_t& bufferCurLen) {
   streamBuffer.ResetStream();
   std::uint8_t* bytes = streamBuffer.GetBuffer();
-  while (bufferCurLen - streamBuffer.Position() >= DEF::HEAD_SIZE) {
-    const std::uint8_t* packet = bytes + streamBuffer.Position();
-    const std::int32_t totalSize = PacketFactory::GetTotalSize(packet);
-    if (totalSize < kHeadAndTrailer) {
-      throw NetException("bad packet total size " + std::to_string(totalSize) + ": the stream is out of frame");
+  while (true) {
+    const std::span<const std::uint8_t> rest(bytes + streamBuffer.Position(),
+                                             static_cast<std::size_t>(bufferCurLen - streamBuffer.Position()));
+    FramedPacket packet;
+    const auto status = PacketFraming::Next(rest, packet);
+    if (status == PacketFraming::Status::Incomplete) break;
+    if (status == PacketFraming::Status::Bad) {
+      throw NetException("bad packet total size " + std::to_string(PacketFactory::GetTotalSize(rest.data())) +
+                         ": the stream is out of frame");
     }
-    if (bufferCurLen - streamBuffer.Position() - DEF::HEAD_SIZE < totalSize) break;
-    DeliverPacket(packet, totalSize);
-    streamBuffer.Advance(DEF::HEAD_SIZE + totalSize);
+    DeliverPacket(packet);
+    streamBuffer.Advance(static_cast<std::int32_t>(packet.size));
   }
   const std::int32_t rest = bufferCurLen - streamBuffer.Position();
   if (rest > 0 && streamBuffer.Position() > 0) std::memmove(bytes, bytes + streamBuffer.Position(), static_cast<std::size_t>(rest));
   bufferCurLen = rest;
 }
 
-void NetworkTCP::DeliverPacket(const std::uint8_t* packet, std::int32_t totalSize) {
-  const std::uint8_t* msgHead = packet + DEF::HEAD_SIZE;
-  const std::uint8_t* body = msgHead + DEF::MSG_HEAD;
-  const std::int32_t bodySize = totalSize - kHeadAndTrailer;
+void NetworkTCP::DeliverPacket(const FramedPacket& packet) {
   try {
-    std::uint8_t format = 0;
-    std::uint8_t moudle = 0;
-    std::int32_t stat = 0;
-    std::int32_t seq = 0;
-    std::int32_t cmd = 0;
-    PacketFactory::GetMessageHead({msgHead, static_cast<std::size_t>(DEF::MSG_HEAD)}, format, stat, seq, cmd, moudle);
     Result result;
-    if (!MessageParser::Parse(body, static_cast<std::size_t>(bodySize), result)) {
-      throw NetException("a body of " + std::to_string(bodySize) + " bytes is not a Result; the packet is dropped");
+    if (!MessageParser::Parse(packet.body.data(), packet.body.size(), result)) {
+      throw NetException("a body of " + std::to_string(packet.body.size()) + " bytes is not a Result; the packet is dropped");
     }
-    if (mResultHandler) mResultHandler(std::move(result), format, stat, seq, cmd, moudle);
+    const PacketBase& head = packet.head;
+    if (mResultHandler) mResultHandler(std::move(result), head.format, head.state, head.sequence, head.command, head.module);
+  } catch (const ConnectionFailure&) {
+    throw;  // ends the connection
   } catch (const std::exception& e) {
     // Dropped rather than kept: a body that cannot parse now never will.
     ReportPacketFailure(e.what());

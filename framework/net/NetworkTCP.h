@@ -7,6 +7,9 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "framework/net/MessageQueue.h"
 #include "framework/net/NetworkBase.h"
+#include "framework/net/PacketFraming.h"
 #include "framework/net/Semaphore.h"
 #include "result.pb.h"
 
@@ -31,8 +35,17 @@ class NetworkTCP : public NetworkBase {
 
   // Empties the send queue, then closes.
   void Dispose() override;
-  // Any thread: queues the packet and wakes the send thread.
+  // Any thread: queues the packet and wakes the send thread. A packet that
+  // would take the queue past its bound is dropped and, while connected,
+  // ends the connection (Abort, "send queue full: ...").
   void SendMessage(Bytes msgObj) override;
+
+  // Bytes the send queue may hold (besides the batch being written).
+  void SetMaxSendQueueBytes(std::size_t bytes) { mMaxSendQueueBytes = bytes; }
+  [[nodiscard]] std::size_t SendQueueBytes() const { return mSendMsgQueue.QueuedBytes(); }
+  // Later connect attempts fail with "connect timed out" after timeout; 0 waits
+  // as long as the system does.
+  void SetConnectTimeout(std::chrono::milliseconds timeout) { mConnectTimeout = timeout; }
   // Packets whose body is no Result are written to the console and dropped;
   // a total size below the message head and trailer loses the framing and
   // throws, which ends the connection.
@@ -49,7 +62,7 @@ class NetworkTCP : public NetworkBase {
   void SendThread();
   void SendLoop();
   void SendBatch(std::vector<Bytes>& workList);
-  void DeliverPacket(const std::uint8_t* packet, std::int32_t totalSize);
+  void DeliverPacket(const FramedPacket& packet);
 
   std::thread mSendThread;
   std::atomic<bool> mSendWork{false};
@@ -57,6 +70,9 @@ class NetworkTCP : public NetworkBase {
   MessageQueue mSendMsgQueue{10};
 
   ResultHandler mResultHandler;
+  std::atomic<std::size_t> mMaxSendQueueBytes{SIZE_MAX};
+  std::atomic<bool> mSendFullReported{false};
+  std::atomic<std::chrono::milliseconds> mConnectTimeout{std::chrono::milliseconds(0)};
   int mIPType = AF_INET;
   // The system worker of the asynchronous connect, and the eventfd that
   // cancels it when Close comes first.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "framework/net/NetException.h"
 
@@ -42,23 +43,34 @@ AddressList Resolve(const std::string& host, std::int32_t port, int family) {
   return {found, &freeaddrinfo};
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline for poll: -1 without one.
+int PollTimeout(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
 // Waits for a non-blocking connect to finish; 0 or the connect's error.
-int AwaitConnect(int fd, int cancelFd) {
+int AwaitConnect(int fd, int cancelFd, std::optional<Clock::time_point> deadline) {
   pollfd fds[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
-  while (poll(fds, 2, -1) < 0) {
+  int ready = 0;
+  while ((ready = poll(fds, 2, PollTimeout(deadline))) < 0) {
     if (errno != EINTR) ThrowErrno("can't wait for the connection", errno);
   }
   if (fds[1].revents != 0) throw SocketClosedException("the socket was closed during connect");
+  if (ready == 0) throw NetException("connect timed out");
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) < 0) return errno;
   return error;
 }
 
-int ConnectOne(int fd, const addrinfo& address, int cancelFd) {
+int ConnectOne(int fd, const addrinfo& address, int cancelFd, std::optional<Clock::time_point> deadline) {
   if (connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
   if (errno != EINPROGRESS) return errno;
-  return AwaitConnect(fd, cancelFd);
+  return AwaitConnect(fd, cancelFd, deadline);
 }
 
 }  // namespace
@@ -69,12 +81,15 @@ int TcpSocket::Open(int family) {
   return fd;
 }
 
-void TcpSocket::Connect(int fd, const std::string& host, std::int32_t port, int family, int cancelFd) {
+void TcpSocket::Connect(int fd, const std::string& host, std::int32_t port, int family, int cancelFd,
+                        std::chrono::milliseconds timeout) {
+  std::optional<Clock::time_point> deadline;
+  if (timeout.count() > 0) deadline = Clock::now() + timeout;
   const AddressList addresses = Resolve(host, port, family);
   SetNonBlocking(fd, true);
   int error = 0;
   for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
-    error = ConnectOne(fd, *address, cancelFd);
+    error = ConnectOne(fd, *address, cancelFd, deadline);
     if (error == 0) break;
   }
   if (error != 0) ThrowErrno("can't connect to " + host + ":" + std::to_string(port), error);

@@ -2,6 +2,7 @@
 // Thin wrappers over the POSIX socket calls of the TCP transport. Every
 // failure throws NetException with the system's reason.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,8 +20,10 @@ class TcpSocket {
   // Resolves host (a name or an address) within family and connects fd to
   // the first address that accepts, then turns on TCP_NODELAY. Blocks until
   // connected; throws SocketClosedException as soon as cancelFd (an eventfd)
-  // becomes readable.
-  static void Connect(int fd, const std::string& host, std::int32_t port, int family, int cancelFd);
+  // becomes readable, and NetException "connect timed out" when timeout
+  // (when above zero) passes first.
+  static void Connect(int fd, const std::string& host, std::int32_t port, int family, int cancelFd,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
   // Writes every packet whole, in order, gathering many into each call;
   // MSG_NOSIGNAL, so a lost peer is an error, not a signal.

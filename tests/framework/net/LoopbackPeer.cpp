@@ -24,20 +24,28 @@ bool WaitReadable(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-LoopbackPeer::LoopbackPeer(bool ipv6) {
+LoopbackPeer::LoopbackPeer(bool ipv6) : mIpv6(ipv6) { Relisten(); }
+
+void LoopbackPeer::Relisten() {
+  StopListening();
+  const bool ipv6 = mIpv6;
   mListen = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   Check(mListen >= 0, "socket");
+  const int on = 1;
+  setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_storage address{};
   socklen_t length = 0;
   if (ipv6) {
     auto* a = reinterpret_cast<sockaddr_in6*>(&address);
     a->sin6_family = AF_INET6;
     a->sin6_addr = in6addr_loopback;
+    a->sin6_port = htons(static_cast<std::uint16_t>(mPort));
     length = sizeof *a;
   } else {
     auto* a = reinterpret_cast<sockaddr_in*>(&address);
     a->sin_family = AF_INET;
     a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a->sin_port = htons(static_cast<std::uint16_t>(mPort));
     length = sizeof *a;
   }
   Check(bind(mListen, reinterpret_cast<sockaddr*>(&address), length) == 0, "bind");

@@ -32,11 +32,14 @@ class LoopbackPeer {
   void ResetClient();
   // Stops listening, so a connect to port() is refused.
   void StopListening();
+  // Listens on port() again after StopListening.
+  void Relisten();
 
  private:
   int mListen = -1;
   int mClient = -1;
   int mPort = 0;
+  bool mIpv6 = false;
 };
 
 }  // namespace NetTest

@@ -1,4 +1,5 @@
 #include "framework/net/MessageTypes.h"
+#include "framework/net/MessageParser.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,22 @@ TEST(MessageTypesTest, PackedReplyResolvesAndUnpacksIntoItsType) {
   auto message = MessageTypes::New(type);
   ASSERT_TRUE(any.UnpackTo(message.get()));
   EXPECT_EQ(message->SerializeAsString(), info.SerializeAsString());
+}
+
+TEST(MessageTypesTest, EveryUrlThatResolvesAlsoUnpacks) {
+  LevelInfoRes info;
+  info.add_levels()->set_level_id(9);
+  for (const std::string url : {"type.googleapis.com/LevelInfoRes", "a/b/LevelInfoRes", "LevelInfoRes"}) {
+    google::protobuf::Any any;
+    any.set_type_url(url);
+    any.set_value(info.SerializeAsString());
+    ASSERT_EQ(MessageTypes::Resolve(any), LevelInfoRes::descriptor()) << url;
+    LevelInfoRes out;
+    ASSERT_TRUE(Networks::MessageParser::Unpack(any, out)) << url;
+    EXPECT_EQ(out.levels(0).level_id(), 9) << url;
+    LoginRes other;
+    EXPECT_FALSE(Networks::MessageParser::Unpack(any, other)) << url;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,37 @@
 
 namespace NetTest {
 
+// Sanitizer builds keep freed memory back (quarantine) and add shadow memory,
+// so resident-size bounds are checked in plain builds only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+// The address-sanitizer build also checks for undefined behaviour, whose
+// vptr check opens a pipe: with no descriptor left it reports false errors.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kChecksNeedDescriptors = true;
+#else
+inline constexpr bool kChecksNeedDescriptors = false;
+#endif
+
+// Resident memory of a process (this one by default), in bytes.
+inline std::size_t ResidentBytes(const std::string& pid = "self") {
+  std::ifstream status("/proc/" + pid + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// How much the resident memory has grown since before (0 when it shrank).
+inline std::size_t GrowthSince(std::size_t before, const std::string& pid = "self") {
+  const std::size_t now = ResidentBytes(pid);
+  return now > before ? now - before : 0;
+}
+
 // Every wait of the network tests ends by this time.
 constexpr auto kTimeout = std::chrono::seconds(10);
 

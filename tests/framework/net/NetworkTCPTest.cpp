@@ -121,6 +121,14 @@ TEST_F(NetworkTCPTest, RefusedConnectIsReportedAndLeavesTheTransportClosed) {
   EXPECT_EQ(log.events[0].result, SOCKET_ERROR::ERROR_4);
   EXPECT_NE(log.events[0].msg.find("Connection refused"), std::string::npos) << log.events[0].msg;
   EXPECT_EQ(tcp.Status(), SOCKSTAT::CLOSED);
+  // Nothing was connected, so closing releases the socket and says nothing.
+  tcp.Close();
+  tcp.UpdateNetwork();
+  EXPECT_EQ(log.events.size(), 1u);
+  EXPECT_EQ(tcp.ClientSocket(), -1);
+  // And the transport connects normally afterwards.
+  LoopbackPeer next;
+  ConnectTo(next);
 }
 
 TEST_F(NetworkTCPTest, ServerClosingYieldsOneClosedEvent) {

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,7 +33,10 @@ void MakePipe(int fds[2]) {
 
 std::string QvServerProcess::Path() { return BASTION_BINARY_DIR "/app/qv-server/qv-server"; }
 
-QvServerProcess::QvServerProcess(const std::string& host) {
+QvServerProcess::QvServerProcess(const std::string& host, std::vector<std::string> options) {
+  static std::atomic<int> serial{0};
+  mStderrPath = (std::filesystem::temp_directory_path() /
+                 ("qv-server-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err")).string();
   int in[2];
   int out[2];
   MakePipe(in);
@@ -38,8 +45,10 @@ QvServerProcess::QvServerProcess(const std::string& host) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, mStderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string path = Path();
   std::vector<std::string> args = {path, "--host", host, "--port", "0", "--exit-with-stdin"};
+  args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -62,11 +71,28 @@ QvServerProcess::QvServerProcess(const std::string& host) {
   mPort = std::stoi(line.substr(kReady.size()));
 }
 
-QvServerProcess::~QvServerProcess() { Stop(); }
+QvServerProcess::~QvServerProcess() {
+  Stop();
+  std::filesystem::remove(mStderrPath);
+}
+
+std::string QvServerProcess::StandardError() const {
+  std::ifstream in(mStderrPath);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool QvServerProcess::Running() {
+  if (mPid <= 0) return false;
+  int status = 0;
+  if (waitpid(mPid, &status, WNOHANG) != mPid) return true;
+  mPid = -1;
+  return false;
+}
 
 void QvServerProcess::Stop() {
-  close(mStdin);
-  close(mStdout);
+  if (mStdin >= 0) close(mStdin);
+  if (mStdout >= 0) close(mStdout);
+  mStdin = mStdout = -1;
   if (mPid <= 0) return;
   int status = 0;
   const bool ended = WaitUntil([&] { return waitpid(mPid, &status, WNOHANG) == mPid; });
