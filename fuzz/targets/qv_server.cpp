@@ -3,14 +3,21 @@
 #include <limits>
 
 #include "app/qv-server/AccountBook.h"
+#include "app/qv-server/LevelTable.h"
 #include "app/qv-server/RequestHandler.h"
+#include "app/qv-server/ServerOptions.h"
 #include "framework/net/PacketFactory.h"
 #include "fuzz/FuzzTarget.h"
 #include "level_end_battle_req.pb.h"
 
 FUZZ_TARGET(qv_server) {
-  AccountBook book;
-  RequestHandler handler(book);
+  static const ServerOptions defaults;
+  static const LevelTable levels = [] {
+    std::string error;
+    return *LevelTable::Parse(defaults.levels, error);
+  }();
+  AccountBook book(defaults.maxAccounts);
+  RequestHandler handler(book, levels);
   FuzzInput input(data, size);
   std::vector<Networks::Bytes> out;
   while (!input.Empty()) {
