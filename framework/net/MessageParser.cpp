@@ -6,11 +6,33 @@
 #include <google/protobuf/unknown_field_set.h>
 
 #include <limits>
+#include <vector>
 
 namespace Networks {
 namespace {
 
+using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
+
+// The message-typed fields of a descriptor. Looked up once per type and
+// thread for the generated types (their descriptors live as long as the
+// program); other descriptors are walked each time.
+const std::vector<const FieldDescriptor*>& MessageFields(const Descriptor* descriptor,
+                                                         std::vector<const FieldDescriptor*>& scratch) {
+  struct Known {
+    const Descriptor* descriptor;
+    std::vector<const FieldDescriptor*> fields;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.descriptor == descriptor) return k.fields;
+  scratch.clear();
+  for (int i = 0; i < descriptor->field_count(); ++i)
+    if (descriptor->field(i)->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) scratch.push_back(descriptor->field(i));
+  if (descriptor->file()->pool() != google::protobuf::DescriptorPool::generated_pool()) return scratch;
+  known.push_back({descriptor, scratch});
+  return known.back().fields;
+}
 
 // Message::DiscardUnknownFields lists every set field through reflection,
 // which costs several times a small message's parse; this walks only the
@@ -18,10 +40,8 @@ using google::protobuf::FieldDescriptor;
 void DropUnknownFields(google::protobuf::Message& message) {
   const auto* reflection = message.GetReflection();
   if (!reflection->GetUnknownFields(message).empty()) reflection->MutableUnknownFields(&message)->Clear();
-  const auto* descriptor = message.GetDescriptor();
-  for (int i = 0; i < descriptor->field_count(); ++i) {
-    const FieldDescriptor* field = descriptor->field(i);
-    if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
+  std::vector<const FieldDescriptor*> scratch;
+  for (const FieldDescriptor* field : MessageFields(message.GetDescriptor(), scratch)) {
     if (field->is_repeated()) {
       const int count = reflection->FieldSize(message, field);
       for (int j = 0; j < count; ++j) DropUnknownFields(*reflection->MutableRepeatedMessage(&message, field, j));
