@@ -13,30 +13,31 @@ namespace {
 
 // Free items by exact size. A program uses a handful of sizes, so the size
 // classes are a short list searched from the most recently used one; a class
-// keeps its queue (and the queue its storage) while there are few classes.
+// keeps its list (and the list its storage) while there are few classes. The
+// latest item given back is handed out first, while its memory is still warm.
 template <class Item>
 struct Pool {
   // Beyond this many classes the empty ones are dropped when a new one is made.
   static constexpr std::size_t kKeptClasses = 32;
   struct SizeClass {
     std::int32_t size;
-    std::deque<Item> free;
+    std::vector<Item> free;
   };
   std::mutex lock;
-  std::deque<SizeClass> classes;  // a deque: its queues are never moved when it grows
+  std::deque<SizeClass> classes;  // a deque: its lists are never moved when it grows
   std::size_t last = 0;
   std::int32_t count = 0;
 
   // Under lock: the class of size, or null.
-  std::deque<Item>* Find(std::int32_t size) {
+  std::vector<Item>* Find(std::int32_t size) {
     if (last < classes.size() && classes[last].size == size) return &classes[last].free;
     for (std::size_t i = 0; i < classes.size(); ++i)
       if (classes[i].size == size) return &classes[last = i].free;
     return nullptr;
   }
   // Under lock: the class of size, made when missing.
-  std::deque<Item>& Class(std::int32_t size) {
-    if (std::deque<Item>* found = Find(size)) return *found;
+  std::vector<Item>& Class(std::int32_t size) {
+    if (std::vector<Item>* found = Find(size)) return *found;
     if (classes.size() >= kKeptClasses)
       std::erase_if(classes, [](const SizeClass& c) { return c.free.empty(); });
     classes.push_back({size, {}});
@@ -48,14 +49,13 @@ struct Pool {
     last = 0;
     count = 0;
   }
-  // The first free item of exactly size, if any.
+  // A free item of exactly size, if any.
   bool Take(std::int32_t size, Item& out) {
     std::lock_guard guard(lock);
-    std::deque<Item>* found = count == 0 ? nullptr : Find(size);
+    std::vector<Item>* found = count == 0 ? nullptr : Find(size);
     if (!found || found->empty()) return false;
-    std::deque<Item>& free = *found;
-    out = std::move(free.front());
-    free.pop_front();
+    out = std::move(found->back());
+    found->pop_back();
     --count;
     return true;
   }
