@@ -31,21 +31,24 @@ std::uint32_t TargetPairing::Grid::Bucket(int x, int z) const {
   return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 
+void TargetPairing::Grid::Measure(const std::vector<Entry>& units) {
+  minX_ = minZ_ = Mathf::Infinity;
+  maxX_ = maxZ_ = -Mathf::Infinity;
+  for (const Entry& u : units) {
+    minX_ = std::min(minX_, u.position.x);
+    maxX_ = std::max(maxX_, u.position.x);
+    minZ_ = std::min(minZ_, u.position.z);
+    maxZ_ = std::max(maxZ_, u.position.z);
+  }
+}
+
 void TargetPairing::Grid::Build(const std::vector<Entry>& units, float cellSize) {
   inverseCell_ = 1.0f / cellSize;
   const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(16, units.size()));
   shift_ = 64 - std::countr_zero(buckets);
   start_.assign(buckets + 1, 0);
   slots_.resize(units.size());
-  minX_ = minZ_ = Mathf::Infinity;
-  maxX_ = maxZ_ = -Mathf::Infinity;
-  for (const Entry& u : units) {
-    ++start_[Bucket(Coordinate(u.position.x), Coordinate(u.position.z)) + 1];
-    minX_ = std::min(minX_, u.position.x);
-    maxX_ = std::max(maxX_, u.position.x);
-    minZ_ = std::min(minZ_, u.position.z);
-    maxZ_ = std::max(maxZ_, u.position.z);
-  }
+  for (const Entry& u : units) ++start_[Bucket(Coordinate(u.position.x), Coordinate(u.position.z)) + 1];
   for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
   for (std::uint32_t i = 0; i < units.size(); ++i) {
     const int x = Coordinate(units[i].position.x), z = Coordinate(units[i].position.z);
@@ -105,9 +108,15 @@ float TargetPairing::CellSize(const std::vector<Entry>& side) {
 }
 
 void TargetPairing::Choose(std::vector<Entry>& side, const std::vector<Entry>& others, Grid& grid) {
+  grid.Measure(others);
+  const auto looks = [&grid](const Entry& unit) {
+    return !unit.locked && unit.range >= 0 && !grid.MissesAll(unit.position, unit.range);
+  };
+  // Sides far apart (a wave still marching in) need no grid at all.
+  if (std::none_of(side.begin(), side.end(), looks)) return;
   grid.Build(others, CellSize(side));
   for (Entry& unit : side) {
-    if (unit.locked || !(unit.range >= 0) || grid.MissesAll(unit.position, unit.range)) continue;
+    if (!looks(unit)) continue;
     found_.clear();
     const auto inRange = [&](std::uint32_t k) {
       if (!(Vector3::Distance(unit.position, others[k].position) > unit.range)) found_.push_back(k);

@@ -39,6 +39,8 @@ class TargetPairing {
   // One side's units bucketed by cell of the ground plane (x, z).
   class Grid {
    public:
+    // The units' extent on the ground, for MissesAll; then the buckets.
+    void Measure(const std::vector<Entry>& units);
     void Build(const std::vector<Entry>& units, float cellSize);
     // Calls visit(i) for every unit i whose cell the square of radius r
     // around p reaches (a superset of those within r), in no set order.
