@@ -1,17 +1,23 @@
-// bastion: the game. Loads the game scene, starts the game's modules and runs
-// the frame until the game quits or the asked-for number of frames has run;
-// with --autoplay it plays --levels levels itself and prints one line each.
+// bastion: the game. Starts the resource system behind a loading screen (the
+// first start copies the packaged archives into the data folder), loads the
+// game scene, starts the game's modules and runs the frame until the game
+// quits or the asked-for number of frames has run; with --autoplay it plays
+// --levels levels itself and prints one line each.
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bastion/CommandLine.h"
 #include "framework/app/EngineFrame.h"
+#include "framework/resources/ResourceManager.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameModules.h"
+#include "game/app/GameResources.h"
+#include "game/app/LoadingScreen.h"
 #include "platform/audio/AudioService.h"
 #include "platform/console/Console.h"
 #include "platform/core/Application.h"
@@ -68,6 +74,42 @@ std::unique_ptr<WindowHost> OpenWindow(Runtime& runtime, const CommandLine& line
   return host;
 }
 
+// Runs frames until done() or the game quits; false when it quit first.
+bool StepUntil(Runtime& runtime, WindowHost* window, const std::function<bool()>& done) {
+  while (!done()) {
+    if (runtime.quitRequested()) return false;
+    runtime.Step(window ? window->NextStep() : runtime.options().fixedStep);
+  }
+  return true;
+}
+
+// Starts the resource system behind the loading screen; the console names
+// each file the first-run copy writes.
+bool StartResources(Runtime& runtime, WindowHost* window) {
+  LoadingScreen screen;
+  bool ready = false;
+  QV::ResourceManager::Instance().Init([&ready] { ready = true; },
+                                       [&screen](float fraction, const std::string& path) {
+                                         screen.SetProgress(fraction, path);
+                                         Console::Info("bastion: copied " + path);
+                                       });
+  return StepUntil(runtime, window, [&ready] { return ready; });
+}
+
+// The game's own run, until it quits or --frames frames have run.
+int RunFrames(Runtime& runtime, const CommandLine& line, WindowHost* window) {
+  // In a window the game runs until it quits; a screenshot ends the run.
+  const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
+  const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;
+  int frame = 0;
+  for (; frame < frames && !runtime.quitRequested(); ++frame)
+    runtime.Step(window ? window->NextStep() : runtime.options().fixedStep);
+  runtime.Quit();
+  if (window && !window->ScreenshotDone()) return 1;
+  Console::Info("bastion: ran " + std::to_string(frame) + " frames of the scene \"" + line.scene + "\"");
+  return 0;
+}
+
 int Run(const CommandLine& line, const char* executable) {
   Application::SetDataPath(line.assets.empty() ? Application::FindAssets(executable) : line.assets);
   Application::SetPersistentDataPath(line.dataDir.empty() ? Application::DefaultPersistentDataPath() : line.dataDir);
@@ -78,6 +120,7 @@ int Run(const CommandLine& line, const char* executable) {
                    error.message());
     return 1;
   }
+  Application::SetStreamingAssetsPath(Application::FindPackaged(executable));
   if (line.seed) Random::InitState(*line.seed);
 
   RuntimeOptions options;
@@ -90,22 +133,21 @@ int Run(const CommandLine& line, const char* executable) {
     Console::Error("no scene \"" + line.scene + "\" in " + (Application::dataPath() / "scenes").string());
     return 1;
   }
+  // A screenshot counts its frames from the game scene on, so its window opens after loading.
+  bool windowFailed = false;
+  std::unique_ptr<WindowHost> window;
+  if (line.screenshot.empty()) window = OpenWindow(runtime, line, windowFailed);
+  if (windowFailed) return 1;
+  if (!StartResources(runtime, window.get())) return 0;
   SceneManager::LoadScene(line.scene);
   GameModules::Start();
-  bool windowFailed = false;
-  const std::unique_ptr<WindowHost> window = OpenWindow(runtime, line, windowFailed);
-  if (windowFailed) return 1;
-  if (line.autoplay) return RunAutoplay(runtime, line, window.get());
-  // In a window the game runs until it quits; a screenshot ends the run.
-  const int windowFrames = line.screenshot.empty() ? INT_MAX : 1;
-  const int frames = line.frames >= 0 ? line.frames : window ? windowFrames : kDefaultHeadlessFrames;
-  int frame = 0;
-  for (; frame < frames && !runtime.quitRequested(); ++frame)
-    runtime.Step(window ? window->NextStep() : options.fixedStep);
-  runtime.Quit();
-  if (window && !window->ScreenshotDone()) return 1;
-  Console::Info("bastion: ran " + std::to_string(frame) + " frames of the scene \"" + line.scene + "\"");
-  return 0;
+  GameResources::Apply();
+  if (!line.screenshot.empty()) window = OpenWindow(runtime, line, windowFailed);
+  int status = windowFailed ? 1 : 0;
+  if (!windowFailed && StepUntil(runtime, window.get(), [] { return GameResources::ready(); }))
+    status = line.autoplay ? RunAutoplay(runtime, line, window.get()) : RunFrames(runtime, line, window.get());
+  GameResources::Release();
+  return status;
 }
 
 }  // namespace

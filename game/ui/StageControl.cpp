@@ -1,7 +1,7 @@
 #include "game/ui/StageControl.h"
 
+#include "framework/resources/SceneKit.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 PLATFORM_CLASS(StageControl, "StageControl", Control)
@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::int32_t kStages = 5;
 
+// The stage scenes come from their archive by path ("Scenes/" + name); the
+// switch replaces the active scene once the new one is in.
 void LoadStage(std::int32_t stage) {
-  SceneManager::LoadScene(StageControl::SceneName(stage), LoadSceneMode::Single);
+  SceneKit::LoadSceneFromAssetBundle(StageControl::SceneName(stage), nullptr);
   Time::timeScale = 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // StageControl: a module that walks the stage scenes in a cycle of five
 // ("Level1_Restart", then "Level2" to "Level5"), replacing the current scene.
+// The scenes load from their bundle archive through the resource system, which
+// must be started (ResourceManager::Init) first.
 
 #include <cstdint>
 #include <string>

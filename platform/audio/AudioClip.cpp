@@ -8,11 +8,13 @@
 
 namespace {
 
-// A damaged file has already been reported by LoadWav.
-std::unique_ptr<Object> LoadWavAsset(const std::filesystem::path& file, const std::string&) {
-  AudioSamples samples = AudioSamples::LoadWav(file);
+// A damaged file has already been reported by DecodeWav, naming assetPath.
+std::unique_ptr<Object> LoadWavAsset(std::span<const std::uint8_t> bytes, const std::string& assetPath) {
+  AudioSamples samples = AudioSamples::DecodeWav(bytes, assetPath);
   if (samples.empty()) return nullptr;
-  return std::make_unique<AudioClip>(std::move(samples));
+  auto clip = std::make_unique<AudioClip>(std::move(samples));
+  clip->SetName(std::filesystem::path(assetPath).stem().string());
+  return clip;
 }
 
 [[maybe_unused]] const bool wavLoaderAdded = [] {

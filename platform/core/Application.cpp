@@ -16,12 +16,31 @@ std::filesystem::path& PersistentPath() {
   return path;
 }
 
+std::filesystem::path& StreamingPath() {
+  static std::filesystem::path path;
+  return path;
+}
+
 }  // namespace
 
 const std::filesystem::path& Application::dataPath() { return DataPath(); }
 const std::filesystem::path& Application::persistentDataPath() { return PersistentPath(); }
 void Application::SetDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
 void Application::SetPersistentDataPath(std::filesystem::path path) { PersistentPath() = std::move(path); }
+void Application::SetStreamingAssetsPath(std::filesystem::path path) { StreamingPath() = std::move(path); }
+
+std::filesystem::path Application::streamingAssetsPath() {
+  return StreamingPath().empty() ? dataPath() / "packaged" : StreamingPath();
+}
+
+std::filesystem::path Application::FindPackaged(const std::filesystem::path& executable) {
+  std::error_code error;
+  if (!executable.empty()) {
+    auto beside = std::filesystem::weakly_canonical(executable, error).parent_path() / "packaged";
+    if (std::filesystem::is_directory(beside, error)) return beside;
+  }
+  return dataPath() / "packaged";
+}
 
 std::filesystem::path Application::FindAssets(const std::filesystem::path& executable) {
   std::error_code error;

@@ -21,10 +21,9 @@ bool IsSafeRelative(std::string_view assetPath) {
   return true;
 }
 
-std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& file, const std::string& assetPath) {
-  auto text = ReadFileText(file);
-  if (!text) return nullptr;
-  auto json = SceneLoader::Parse(*text, assetPath);
+std::unique_ptr<Object> LoadDataAsset(std::span<const std::uint8_t> bytes, const std::string& assetPath) {
+  const std::string text(bytes.begin(), bytes.end());
+  auto json = SceneLoader::Parse(text, assetPath);
   if (!json) return nullptr;
   ReadContext ctx;
   try {
@@ -68,11 +67,52 @@ const std::vector<std::string>& AssetDatabase::Extensions() {
   return extensions;
 }
 
+const AssetDatabase::Loader* AssetDatabase::FindLoader(std::string_view assetPath) {
+  const Loader* best = nullptr;
+  std::size_t bestLength = 0;
+  for (const auto& [extension, loader] : Loaders()) {
+    if (assetPath.ends_with(extension) && extension.size() > bestLength) {
+      best = &loader;
+      bestLength = extension.size();
+    }
+  }
+  return best;
+}
+
 Object* AssetDatabase::Load(std::string_view assetPath) {
   AssetDatabase& db = Runtime::Current().Service<AssetDatabase>();
+  // Copied: a source may load further assets, and so add or remove sources.
+  const auto sources = db.sources_;
+  for (const auto& [id, source] : sources)
+    if (Object* found = source(assetPath)) return found;
   if (auto it = db.owned_.find(assetPath); it != db.owned_.end()) return it->second.get();
   if (auto it = db.loaded_.find(assetPath); it != db.loaded_.end() && it->second) return it->second.Get();
   return db.LoadNow(std::string(assetPath));
+}
+
+Object* AssetDatabase::Make(const std::string& assetPath, std::span<const std::uint8_t> bytes) {
+  if (assetPath.ends_with(".object.json")) {
+    const std::string text(bytes.begin(), bytes.end());
+    auto json = SceneLoader::Parse(text, assetPath);
+    loading_.push_back(assetPath);
+    GameObject* root = json ? SceneLoader::LoadTemplate(*json, assetPath) : nullptr;
+    loading_.pop_back();
+    if (root) paths_[Ref<Object>(root).Key()] = assetPath;
+    return root;
+  }
+  const Loader* loader = FindLoader(assetPath);
+  if (!loader) {
+    Console::Error("no loader for the asset \"" + assetPath + "\"");
+    return nullptr;
+  }
+  std::unique_ptr<Object> asset = (*loader)(bytes, assetPath);
+  if (!asset) return nullptr;
+  Object* raw = asset.get();
+  if (raw->name().empty()) raw->SetName(std::filesystem::path(assetPath).filename().string());
+  const std::uint64_t key = Ref<Object>(raw).Key();
+  paths_[key] = assetPath;
+  unlisted_[key] = std::move(asset);
+  return raw;
 }
 
 Object* AssetDatabase::LoadNow(const std::string& assetPath) {
@@ -80,38 +120,58 @@ Object* AssetDatabase::LoadNow(const std::string& assetPath) {
     Console::Error("asset path outside the content folder: \"" + assetPath + "\"");
     return nullptr;
   }
-  const std::filesystem::path file = Application::dataPath() / assetPath;
-  if (assetPath.ends_with(".object.json")) {
-    auto text = ReadFileText(file);
-    if (!text) {
-      Console::Error("no asset file at \"" + assetPath + "\"");
-      return nullptr;
-    }
-    auto json = SceneLoader::Parse(*text, assetPath);
-    loading_.push_back(assetPath);
-    GameObject* root = json ? SceneLoader::LoadTemplate(*json, assetPath) : nullptr;
-    loading_.pop_back();
-    if (!root) return nullptr;
-    loaded_[assetPath] = Ref<Object>(root);
-    paths_[Ref<Object>(root).Key()] = assetPath;
-    return root;
+  if (!assetPath.ends_with(".object.json") && !FindLoader(assetPath)) {
+    Console::Error("no loader for the asset \"" + assetPath + "\"");
+    return nullptr;
   }
-  for (const auto& [extension, loader] : Loaders()) {
-    if (!assetPath.ends_with(extension)) continue;
-    if (!std::filesystem::exists(file)) {
-      Console::Error("no asset file at \"" + assetPath + "\"");
-      return nullptr;
-    }
-    std::unique_ptr<Object> asset = loader(file, assetPath);
-    if (!asset) return nullptr;
-    Object* raw = asset.get();
-    if (raw->name().empty()) raw->SetName(std::filesystem::path(assetPath).filename().string());
-    paths_[Ref<Object>(raw).Key()] = assetPath;
-    owned_[assetPath] = std::move(asset);
-    return raw;
+  auto bytes = ReadFileBytes(Application::dataPath() / assetPath);
+  if (!bytes) {
+    Console::Error("no asset file at \"" + assetPath + "\"");
+    return nullptr;
   }
-  Console::Error("no loader for the asset \"" + assetPath + "\"");
-  return nullptr;
+  Object* asset = Make(assetPath, *bytes);
+  if (!asset) return nullptr;
+  // Moved from the unlisted assets to the path cache: loaded once per path.
+  const std::uint64_t key = Ref<Object>(asset).Key();
+  if (auto it = unlisted_.find(key); it != unlisted_.end()) {
+    owned_[assetPath] = std::move(it->second);
+    unlisted_.erase(it);
+  } else {
+    loaded_[assetPath] = Ref<Object>(asset);
+  }
+  return asset;
+}
+
+Object* AssetDatabase::LoadFromBytes(const std::string& assetPath, std::span<const std::uint8_t> bytes) {
+  return Runtime::Current().Service<AssetDatabase>().Make(assetPath, bytes);
+}
+
+void AssetDatabase::Release(Object& asset) {
+  AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>();
+  if (!db) return;
+  const std::uint64_t key = Ref<Object>(&asset).Key();
+  if (auto it = db->unlisted_.find(key); it != db->unlisted_.end()) {
+    db->paths_.erase(key);
+    db->unlisted_.erase(it);
+    return;
+  }
+  auto* root = dynamic_cast<GameObject*>(&asset);
+  if (!root || !db->paths_.contains(key)) return;
+  for (const auto& [path, ref] : db->loaded_)
+    if (ref == root) return;  // a content-folder template, kept for the runtime's life
+  db->paths_.erase(key);
+  Object::DestroyImmediate(root);
+}
+
+int AssetDatabase::AddAssetSource(AssetSource source) {
+  AssetDatabase& db = Runtime::Current().Service<AssetDatabase>();
+  db.sources_.emplace_back(db.nextSourceId_, std::move(source));
+  return db.nextSourceId_++;
+}
+
+void AssetDatabase::RemoveAssetSource(int id) {
+  if (AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>())
+    std::erase_if(db->sources_, [id](const auto& entry) { return entry.first == id; });
 }
 
 bool AssetDatabase::IsLoading(std::string_view assetPath) {

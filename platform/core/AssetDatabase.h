@@ -4,12 +4,15 @@
 // ("templates/Enemy0.object.json"). Loaders are chosen by file extension:
 // ".object.json" gives an object template, ".asset.json" a data asset
 // ({"class": "GameProfile", "<field>": value, ...}); services add their own
-// (sounds, images) with AddLoader.
+// (sounds, images) with AddLoader. The longest matching extension wins.
+// Asset sources (open bundle archives) are asked before the content folder.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +22,11 @@
 
 class AssetDatabase : public RuntimeService {
  public:
-  // Reads the file at an absolute path into an asset, or returns nullptr after
+  // Makes an asset of the bytes of a content file, or returns nullptr after
   // writing the error to the console. assetPath names it in messages.
-  using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, const std::string& assetPath)>;
+  using Loader = std::function<std::unique_ptr<Object>(std::span<const std::uint8_t> bytes, const std::string& assetPath)>;
+  // The asset a source holds for a path, or nullptr when it has none.
+  using AssetSource = std::function<Object*(std::string_view assetPath)>;
 
   explicit AssetDatabase(Runtime& runtime);
   ~AssetDatabase() override;
@@ -38,16 +43,33 @@ class AssetDatabase : public RuntimeService {
   // Registers an asset made in code under a path (tests, generated content).
   static void Add(std::string assetPath, std::unique_ptr<Object> asset);
 
+  // Makes an asset of the bytes of the content file at assetPath, of any kind
+  // but a scene, outside the path cache (bundle archives load through this).
+  // The runtime owns it until Release; PathOf gives assetPath. nullptr (with a
+  // console error) when it does not load.
+  static Object* LoadFromBytes(const std::string& assetPath, std::span<const std::uint8_t> bytes);
+  // Destroys an asset made by LoadFromBytes; other objects are left alone.
+  static void Release(Object& asset);
+
+  // Sources are asked in the order added; the id removes it.
+  static int AddAssetSource(AssetSource source);
+  static void RemoveAssetSource(int id);
+
   // Loaders are process-wide: registered once by the service that reads the kind.
   static void AddLoader(std::string extension, Loader loader);
   static const std::vector<std::string>& Extensions();
 
  private:
   Object* LoadNow(const std::string& assetPath);
+  Object* Make(const std::string& assetPath, std::span<const std::uint8_t> bytes);
   static std::map<std::string, Loader>& Loaders();
+  static const Loader* FindLoader(std::string_view assetPath);
 
   std::map<std::string, std::unique_ptr<Object>, std::less<>> owned_;
   std::map<std::string, Ref<Object>, std::less<>> loaded_;
   std::map<std::uint64_t, std::string> paths_;
+  std::map<std::uint64_t, std::unique_ptr<Object>> unlisted_;  // made by LoadFromBytes
+  std::vector<std::pair<int, AssetSource>> sources_;
+  int nextSourceId_ = 1;
   std::vector<std::string> loading_;  // templates being read, so one that includes itself is refused
 };

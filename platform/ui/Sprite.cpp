@@ -9,8 +9,8 @@
 
 namespace {
 
-std::unique_ptr<Object> LoadSpriteAsset(const std::filesystem::path& file, const std::string&) {
-  return Sprite::Load(file);
+std::unique_ptr<Object> LoadSpriteAsset(std::span<const std::uint8_t> bytes, const std::string& assetPath) {
+  return Sprite::Decode(bytes, std::filesystem::path(assetPath).stem().string(), assetPath);
 }
 
 bool RegisterLoaders() {

@@ -109,14 +109,15 @@ TEST_F(GameContentTest, ABuffChoiceTappedOnScreenResumesTheBattle) {
 }
 
 TEST_F(GameContentTest, EveryStageSceneRunsTheTimingChallenge) {
+  ASSERT_TRUE(StartResources()) << "the stage scenes come from their archive";
   StageControl stages;
   StageControl::mCurrentStage = 1;
   for (int i = 0; i < 5; ++i) {
     stages.LoadNextScene();
-    runtime->Step();
     const std::string name = StageControl::SceneName(StageControl::mCurrentStage);
     SCOPED_TRACE(name);
-    ASSERT_EQ(SceneManager::GetActiveScene().name(), name);
+    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene().name() == name; }));
+    runtime->Step();
     GameManager::isFall = false;
     GameObject* holder = GameObject::Find("Canvas");
     ASSERT_NE(holder, nullptr);
