@@ -1,6 +1,6 @@
 // One physics sub-step of moving spheres among static trigger boxes, beside a
 // brute-force test of every pair of the same colliders. The step runs at
-// 1,000 to 10,000 spheres at a constant density, to show how it grows.
+// 1,000 to 20,000 spheres at a constant density, to show how it grows.
 // Also a ray query, which refreshes every shape first, beside a ray tested
 // against shapes computed beforehand.
 
@@ -75,7 +75,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same shapes, every pair's bounds compared and the
 // overlapping ones measured, with nothing moved and nothing reported.

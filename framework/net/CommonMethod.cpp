@@ -26,8 +26,11 @@ void AppendPiece(std::string& out, std::string_view piece) {
 }  // namespace
 
 std::int64_t CommonMethod::Hash(const std::uint8_t* bytes, std::size_t len) {
+  // Each byte moves up 7 bits per later byte, so a byte followed by ten or
+  // more is shifted out of the 64 bits entirely: only the last ten bytes count.
+  constexpr std::size_t kBytesThatCount = 10;
   std::uint64_t h = 0;
-  for (std::size_t i = 0; i < len; ++i) h = (h << 7) ^ bytes[i];
+  for (std::size_t i = len > kBytesThatCount ? len - kBytesThatCount : 0; i < len; ++i) h = (h << 7) ^ bytes[i];
   return static_cast<std::int64_t>(h);
 }
 

@@ -54,7 +54,8 @@ Bytes PacketFactory::GetPacket(std::span<const std::uint8_t> buffer, std::uint8_
 
 Bytes PacketFactory::GetPacket(const google::protobuf::Message& body, const PacketBase& head) {
   const auto bodySize = body.ByteSizeLong();
-  Bytes packet = StreamBufferPool::GetBuffer(static_cast<std::int32_t>(PacketSize(bodySize)));
+  // Head, body and trailer cover every byte, so the array need not be zeroed.
+  Bytes packet = StreamBufferPool::GetBufferForOverwrite(static_cast<std::int32_t>(PacketSize(bodySize)));
   body.SerializeWithCachedSizesToArray(packet.data() + kBodyOffset);
   Frame(packet.data(), bodySize, head);
   return packet;

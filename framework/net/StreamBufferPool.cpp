@@ -5,31 +5,63 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
+#include <vector>
 
 namespace Networks {
 namespace {
 
+// Free items by exact size. A program uses a handful of sizes, so the size
+// classes are a short list searched from the most recently used one; a class
+// keeps its list (and the list its storage) while there are few classes. The
+// latest item given back is handed out first, while its memory is still warm.
 template <class Item>
 struct Pool {
+  // Beyond this many classes the empty ones are dropped when a new one is made.
+  static constexpr std::size_t kKeptClasses = 32;
+  struct SizeClass {
+    std::int32_t size;
+    std::vector<Item> free;
+  };
   std::mutex lock;
-  std::map<std::int32_t, std::deque<Item>> items;
+  std::deque<SizeClass> classes;  // a deque: its lists are never moved when it grows
+  std::size_t last = 0;
   std::int32_t count = 0;
 
-  // The first free item of exactly size, if any.
+  // Under lock: the class of size, or null.
+  std::vector<Item>* Find(std::int32_t size) {
+    if (last < classes.size() && classes[last].size == size) return &classes[last].free;
+    for (std::size_t i = 0; i < classes.size(); ++i)
+      if (classes[i].size == size) return &classes[last = i].free;
+    return nullptr;
+  }
+  // Under lock: the class of size, made when missing.
+  std::vector<Item>& Class(std::int32_t size) {
+    if (std::vector<Item>* found = Find(size)) return *found;
+    if (classes.size() >= kKeptClasses)
+      std::erase_if(classes, [](const SizeClass& c) { return c.free.empty(); });
+    classes.push_back({size, {}});
+    last = classes.size() - 1;
+    return classes.back().free;
+  }
+  void Clear() {
+    classes.clear();
+    last = 0;
+    count = 0;
+  }
+  // A free item of exactly size, if any.
   bool Take(std::int32_t size, Item& out) {
     std::lock_guard guard(lock);
-    auto it = items.find(size);
-    if (it == items.end() || it->second.empty()) return false;
-    out = std::move(it->second.front());
-    it->second.pop_front();
+    std::vector<Item>* found = count == 0 ? nullptr : Find(size);
+    if (!found || found->empty()) return false;
+    out = std::move(found->back());
+    found->pop_back();
     --count;
     return true;
   }
   void Put(std::int32_t size, Item item) {
     std::lock_guard guard(lock);
-    items[size].push_back(std::move(item));
+    Class(size).push_back(std::move(item));
     ++count;
   }
 };
@@ -70,10 +102,21 @@ void StreamBufferPool::RecycleStream(std::unique_ptr<StreamBuffer> stream) {
   Streams().Put(size, std::move(stream));
 }
 
-Bytes StreamBufferPool::GetBuffer(std::int32_t expectedSize) {
+Bytes StreamBufferPool::GetBufferForOverwrite(std::int32_t expectedSize) {
   CheckSize(expectedSize);
   Bytes buffer;
   if (!Buffers().Take(expectedSize, buffer)) buffer.resize(static_cast<std::size_t>(expectedSize));
+  return buffer;
+}
+
+Bytes StreamBufferPool::GetBuffer(std::int32_t expectedSize) {
+  CheckSize(expectedSize);
+  Bytes buffer;
+  if (Buffers().Take(expectedSize, buffer)) {
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+  } else {
+    buffer.resize(static_cast<std::size_t>(expectedSize));
+  }
   return buffer;
 }
 
@@ -99,13 +142,12 @@ Bytes StreamBufferPool::DeepCopy(std::span<const std::uint8_t> bytes) {
 void StreamBufferPool::RecycleBuffer(Bytes&& buffer) {
   if (buffer.empty()) return;
   Bytes owned = std::move(buffer);
-  std::fill(owned.begin(), owned.end(), std::uint8_t{0});
   auto& pool = Buffers();
   const auto size = static_cast<std::int32_t>(owned.size());
   // Checked and queued under one lock, so concurrent recycles cannot pass the cap.
   std::lock_guard guard(pool.lock);
   if (pool.count > BUFFER_POOL_SIZE) return;
-  pool.items[size].push_back(std::move(owned));
+  pool.Class(size).push_back(std::move(owned));
   ++pool.count;
 }
 
@@ -122,12 +164,10 @@ std::int32_t StreamBufferPool::bufferCount() {
 void StreamBufferPool::Clear() {
   {
     std::lock_guard guard(Streams().lock);
-    Streams().items.clear();
-    Streams().count = 0;
+    Streams().Clear();
   }
   std::lock_guard guard(Buffers().lock);
-  Buffers().items.clear();
-  Buffers().count = 0;
+  Buffers().Clear();
 }
 
 }  // namespace Networks

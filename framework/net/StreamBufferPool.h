@@ -1,6 +1,7 @@
 #pragma once
 // Pools of receive buffers and byte arrays, keyed by exact size, shared by all
-// threads (one lock per pool).
+// threads (one lock per pool). Arrays are zeroed when handed out, not when
+// recycled, so an array that its taker overwrites whole is never zeroed.
 
 #include "framework/net/Bytes.h"
 #include "framework/net/StreamBuffer.h"
@@ -25,14 +26,16 @@ class StreamBufferPool {
 
   // A pooled array of exactly expectedSize bytes (zeroed), or a new one.
   [[nodiscard]] static Bytes GetBuffer(std::int32_t expectedSize);
+  // The same with unspecified contents, for a taker that writes every byte.
+  [[nodiscard]] static Bytes GetBufferForOverwrite(std::int32_t expectedSize);
   // A pooled array holding a copy of the whole buffer, or of a slice of it.
   [[nodiscard]] static Bytes GetBuffer(const StreamBuffer& streamBuffer);
   [[nodiscard]] static Bytes GetBuffer(const StreamBuffer& streamBuffer, std::int32_t start,
                                        std::int32_t length);
   // A pooled copy of bytes; an empty array for an empty one.
   [[nodiscard]] static Bytes DeepCopy(std::span<const std::uint8_t> bytes);
-  // Zeroes buffer and keeps it while the pool holds at most BUFFER_POOL_SIZE
-  // arrays; empty arrays and arrays past the cap are dropped.
+  // Keeps buffer while the pool holds at most BUFFER_POOL_SIZE arrays; empty
+  // arrays and arrays past the cap are dropped.
   static void RecycleBuffer(Bytes&& buffer);
 
   // Free items held, for leak checks and tests.

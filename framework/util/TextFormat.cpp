@@ -286,6 +286,14 @@ struct Placeholder {
   throw FormatError("malformed format string: " + std::string(format));
 }
 
+// The first '{' or '}' at or after pos, or npos. A plain loop: find_first_of
+// with a set calls memchr once per character of the format.
+std::size_t FindBrace(std::string_view format, std::size_t pos) {
+  for (; pos < format.size(); ++pos)
+    if (format[pos] == '{' || format[pos] == '}') return pos;
+  return std::string_view::npos;
+}
+
 std::size_t SkipSpaces(std::string_view format, std::size_t pos) {
   while (pos < format.size() && format[pos] == ' ') ++pos;
   return pos;
@@ -310,7 +318,7 @@ Placeholder ParsePlaceholder(std::string_view format, std::size_t pos) {
       throw FormatError("alignment beyond " + std::to_string(kMaxAlignment - 1) + " in: " + std::string(format));
   }
   if (pos < format.size() && format[pos] == ':') {
-    const std::size_t close = format.find_first_of("{}", pos + 1);
+    const std::size_t close = FindBrace(format, pos + 1);
     if (close == std::string_view::npos || format[close] != '}') ThrowMalformed(format);
     placeholder.spec = format.substr(pos + 1, close - pos - 1);
     pos = close;
@@ -338,7 +346,7 @@ void AppendAligned(std::string& out, const FormatArg& arg, const Placeholder& pl
 void TextFormat::AppendArgs(std::string& out, std::string_view format, std::span<const FormatArg> args) {
   std::size_t pos = 0;
   while (pos < format.size()) {
-    const std::size_t brace = format.find_first_of("{}", pos);
+    const std::size_t brace = FindBrace(format, pos);
     if (brace == std::string_view::npos) {
       out += format.substr(pos);
       return;

@@ -40,17 +40,32 @@ void Enemy::Damege_atk(GameObject* attacker, int damage) {
   if (director && director->EnemyManager_) director->EnemyManager_->RemoveNpc(*this);
 }
 
-void Enemy::M_Update() {
-  if (Input::GetKeyDown(KeyCode::A)) isGo = true;
+void Enemy::M_Update() { M_Update(Input::GetKeyDown(KeyCode::A)); }
+
+void Enemy::M_Update(bool goPressed) {
+  if (goPressed) isGo = true;
   GameObject* target = BastionTarget.Get();
-  if (target) transform().LookAt(target->transform().position());
-  if (!mStart) return;
+  if (!mStart) {
+    if (target) transform().LookAt(target->transform().position());
+    return;
+  }
   if (target) {
-    Move();
+    Transform& self = transform();
+    const Vector3 from = self.position();
     const Vector3 at = target->transform().position();
-    const Vector3 own = transform().position();
+    // The enemy faces the bastion, then its march step turns it toward the
+    // bastion's point at its own height. Facing first only shows when the step
+    // does not turn it (it stays put, or lands exactly on that point), so the
+    // first turn is made only then, from where the enemy stood.
+    const bool moved = Move();
+    const Vector3 own = self.position();
+    const Vector3 goal{at.x, from.y, at.z};
+    if (!moved || !((goal - own).sqrMagnitude() > 1e-12f)) {
+      const Vector3 direction = at - from;
+      if (direction.sqrMagnitude() > 1e-12f) self.SetRotation(Quaternion::LookRotation(direction, Vector3::up));
+    }
     if (Vector3::Distance(at, own) <= 2 * StopDir) {
-      transform().LookAt(Vector3{at.x, own.y, at.z});
+      self.LookAt(Vector3{at.x, own.y, at.z});
       attackTime += Time::deltaTime;
       if (attackTime > EnemyData.AtkTime) {
         attackTime = 0;
@@ -88,9 +103,10 @@ bool Enemy::MarchStep(Transform& self, const Transform& target, float speed, flo
   return true;
 }
 
-void Enemy::Move() {
-  if (BastionTarget && MarchStep(transform(), BastionTarget->transform(), speed, StopDir, AnimCtrl.Get()))
-    isGo = true;
+bool Enemy::Move() {
+  if (!BastionTarget || !MarchStep(transform(), BastionTarget->transform(), speed, StopDir, AnimCtrl.Get())) return false;
+  isGo = true;
+  return true;
 }
 
 Routine Enemy::DelayedBlow() {

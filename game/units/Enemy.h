@@ -32,8 +32,12 @@ class Enemy : public Damage {
   void Damege_atk(GameObject* attacker, int damage) override;
   // One frame: face the bastion, march and hit it once the squad is in place.
   void M_Update();
+  // The same with the frame's press of A already read (the manager reads it
+  // once for all its enemies).
+  void M_Update(bool goPressed);
   // One marching step toward the bastion's point at the enemy's own height.
-  void Move();
+  // True when it moved.
+  bool Move();
   // The blow that lands shortly after the attack animation starts.
   void Plyerdamage();
 

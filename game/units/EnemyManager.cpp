@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/console/Console.h"
 #include "platform/core/Instantiate.h"
+#include "platform/input/Input.h"
 #include "platform/math/Random.h"
 
 namespace {
@@ -43,8 +44,10 @@ void EnemyManager::M_Start() {
 }
 
 void EnemyManager::M_Update() {
+  if (enemies.empty()) return;
+  const bool goPressed = Input::GetKeyDown(KeyCode::A);
   for (std::size_t i = 0; i < enemies.size(); ++i)
-    if (Enemy* enemy = enemies[i].Get()) enemy->M_Update();
+    if (Enemy* enemy = enemies[i].Get()) enemy->M_Update(goPressed);
 }
 
 void EnemyManager::CreateEnemy(int count, MyEnemy::EnemyType npcType) { Spawn(count, mStartPos, npcType, false); }

@@ -12,33 +12,31 @@ int nextInstanceId = 1;
 std::size_t liveCount = 0;
 }  // namespace
 
-std::uint32_t ObjectTable::Acquire(Object* object) {
-  auto& slots = slots_;
+std::uint32_t ObjectTable::Acquire() {
+  auto& slots = generations_;
   auto& free = FreeSlots();
-  if (slots.empty()) slots.emplace_back();  // slot 0: the empty handle's
+  if (slots.empty()) slots.push_back(1);  // slot 0: the empty handle's
   ++liveCount;
   if (!free.empty()) {
     const std::uint32_t index = free.back();
     free.pop_back();
-    slots[index].object = object;
     return index;
   }
-  slots.push_back({object, 1});
+  slots.push_back(1);
   data_ = slots.data();
   return static_cast<std::uint32_t>(slots.size() - 1);
 }
 
 void ObjectTable::Release(std::uint32_t index) {
-  Slot& slot = slots_[index];
-  slot.object = nullptr;
-  if (++slot.generation == 0) slot.generation = 1;  // 0 is the empty handle's
+  std::uint32_t& generation = generations_[index];
+  if (++generation == 0) generation = 1;  // 0 is the empty handle's
   --liveCount;
   FreeSlots().push_back(index);
 }
 
 std::size_t ObjectTable::LiveCount() { return liveCount; }
 
-Object::Object() : slot_(ObjectTable::Acquire(this)), instanceId_(nextInstanceId++) {}
+Object::Object() : slot_(ObjectTable::Acquire()), instanceId_(nextInstanceId++) {}
 
 Object::~Object() { ObjectTable::Release(slot_); }
 

@@ -41,32 +41,27 @@ class Object {
 };
 
 // The table behind Ref<T>: one slot per live object, with a generation that
-// changes when the slot's object is destroyed. Main thread only.
-struct ObjectSlot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
-
+// changes when the slot's object is destroyed. Main thread only. Only the
+// generations are kept: a handle carries its object's address itself, so the
+// table is a dense array of 32-bit numbers that a check reads in one load.
 class ObjectTable {
  public:
-  using Slot = ObjectSlot;
-
-  static std::uint32_t Acquire(Object* object);
+  static std::uint32_t Acquire();
   static void Release(std::uint32_t index);
-  // A handle's index is always in range: it came from a live object, slots
-  // are never removed, and index 0 (the empty handle) is the sentinel.
-  [[nodiscard]] static Object* Get(std::uint32_t index, std::uint32_t generation) {
-    const Slot& slot = data_[index];
-    return slot.generation == generation ? slot.object : nullptr;
+  // Whether the slot still holds the object the handle was made for. A
+  // handle's index is always in range: it came from a live object, slots are
+  // never removed, and index 0 (the empty handle) is the sentinel.
+  [[nodiscard]] static bool IsCurrent(std::uint32_t index, std::uint32_t generation) {
+    return data_[index] == generation;
   }
   [[nodiscard]] static std::size_t LiveCount();
-  [[nodiscard]] static std::uint32_t GenerationOf(std::uint32_t index) { return data_[index].generation; }
+  [[nodiscard]] static std::uint32_t GenerationOf(std::uint32_t index) { return data_[index]; }
 
  private:
   // Constant-initialised, so a lookup needs no guard. Slot 0 is never handed
   // out, and its generation never matches a handle's (handles start at 1,
   // the empty handle has generation 0).
-  static inline Slot sentinel_{};
-  static inline std::vector<Slot> slots_;
-  static inline Slot* data_ = &sentinel_;
+  static inline std::uint32_t sentinel_ = 1;
+  static inline std::vector<std::uint32_t> generations_;
+  static inline std::uint32_t* data_ = &sentinel_;
 };

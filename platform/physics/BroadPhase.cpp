@@ -8,12 +8,12 @@ namespace {
 
 // A collider covering more cells than this is compared with all others instead.
 constexpr int kMaxCellsPerProxy = 27;
+// Cell edge over the median collider size. At 4 a typical collider lands in
+// about two cells (three and a half at 2), which halves the entries to sort
+// and the buckets to walk; the few more pairs compared per bucket cost less.
+constexpr float kCellScale = 4.0f;
 // Cell coordinates are clamped so that far-off (or huge) bounds stay integers.
 constexpr float kMaxCell = 1 << 20;
-
-int CellCoordinate(float v, float cellSize) {
-  return static_cast<int>(std::clamp(std::floor(v / cellSize), -kMaxCell, kMaxCell));
-}
 
 float MaxExtent(const Aabb& box) {
   return std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z});
@@ -22,25 +22,31 @@ float MaxExtent(const Aabb& box) {
 }  // namespace
 
 void BroadPhase::ChooseCellSize(const std::vector<Aabb>& bounds) {
-  // Twice the median size: most colliders then cover one or two cells per axis.
   extents_.clear();
   for (const Aabb& box : bounds)
     if (box.finite()) extents_.push_back(MaxExtent(box));
   if (extents_.empty()) return;
   auto middle = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
   std::nth_element(extents_.begin(), middle, extents_.end());
-  cellSize_ = std::clamp(*middle * 2.0f, 0.01f, 1e4f);
+  inverseCellSize_ = 1.0f / std::clamp(*middle * kCellScale, 0.01f, 1e4f);
+}
+
+int BroadPhase::CellCoordinate(float v) const {
+  return static_cast<int>(std::clamp(std::floor(v * inverseCellSize_), -kMaxCell, kMaxCell));
 }
 
 BroadPhase::CellRange BroadPhase::CellsOf(const Aabb& box) const {
-  return {{CellCoordinate(box.min.x, cellSize_), CellCoordinate(box.min.y, cellSize_),
-           CellCoordinate(box.min.z, cellSize_)},
-          {CellCoordinate(box.max.x, cellSize_), CellCoordinate(box.max.y, cellSize_),
-           CellCoordinate(box.max.z, cellSize_)}};
+  return {{CellCoordinate(box.min.x), CellCoordinate(box.min.y), CellCoordinate(box.min.z)},
+          {CellCoordinate(box.max.x), CellCoordinate(box.max.y), CellCoordinate(box.max.z)}};
 }
 
 std::uint32_t BroadPhase::Bucket(int x, int y, int z) const {
-  return (std::uint32_t(x) * 73856093u) ^ (std::uint32_t(y) * 19349663u) ^ (std::uint32_t(z) * 83492791u);
+  // Multiplicative hashing that keeps the top bits: neighbouring cells spread
+  // over the buckets even when the table is small (the low bits of products
+  // of small coordinates collide far too often).
+  const std::uint64_t key = (std::uint64_t(std::uint32_t(x)) << 42) ^ (std::uint64_t(std::uint32_t(y)) << 21) ^
+                            std::uint64_t(std::uint32_t(z));
+  return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> bucketShift_);
 }
 
 void BroadPhase::FillBuckets(const std::vector<Aabb>& bounds) {
@@ -60,42 +66,45 @@ void BroadPhase::FillBuckets(const std::vector<Aabb>& bounds) {
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
         for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          entryBucket_.push_back(Bucket(x, y, z));
+          entryBucket_.push_back(std::uint32_t(x));
+          entryBucket_.push_back(std::uint32_t(y));
+          entryBucket_.push_back(std::uint32_t(z));
           entryProxy_.push_back(i);
         }
   }
-  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, entryBucket_.size() * 2));
-  bucketMask_ = std::uint32_t(buckets - 1);
+  const std::size_t entries = entryProxy_.size();
+  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, entries));
+  bucketShift_ = 64 - std::countr_zero(buckets);
+  for (std::size_t e = 0; e < entries; ++e)
+    entryBucket_[e] = Bucket(int(entryBucket_[3 * e]), int(entryBucket_[3 * e + 1]), int(entryBucket_[3 * e + 2]));
+  entryBucket_.resize(entries);
   bucketStart_.assign(buckets + 1, 0);
-  for (std::uint32_t& b : entryBucket_) {
-    b &= bucketMask_;
-    ++bucketStart_[b + 1];
-  }
+  for (const std::uint32_t b : entryBucket_) ++bucketStart_[b + 1];
   for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(entryBucket_.size());
+  sorted_.resize(entries);
   // Fill each bucket from its start, then restore the starts.
-  for (std::size_t e = 0; e < entryBucket_.size(); ++e) sorted_[bucketStart_[entryBucket_[e]]++] = entryProxy_[e];
+  for (std::size_t e = 0; e < entries; ++e) {
+    const std::uint32_t proxy = entryProxy_[e];
+    sorted_[bucketStart_[entryBucket_[e]]++] = {bounds[proxy], proxy};
+  }
   for (std::size_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
   bucketStart_[0] = 0;
 }
 
-void BroadPhase::PairsInBuckets(const std::vector<Aabb>& bounds, const PairFilter& filter,
-                                std::vector<ProxyPair>& out) const {
-  const std::size_t buckets = std::size_t(bucketMask_) + 1;
+void BroadPhase::PairsInBuckets(const PairFilter& filter, std::vector<ProxyPair>& out) const {
+  const std::size_t buckets = bucketStart_.size() - 1;
   for (std::uint32_t b = 0; b < buckets; ++b) {
     const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
     for (std::uint32_t p = begin; p + 1 < end; ++p) {
+      const Entry& e = sorted_[p];
       for (std::uint32_t q = p + 1; q < end; ++q) {
-        std::uint32_t i = sorted_[p], j = sorted_[q];
-        if (i == j || !bounds[i].Overlaps(bounds[j]) || !filter.Accept(i, j)) continue;
+        const Entry& f = sorted_[q];
+        if (e.proxy == f.proxy || !e.bounds.Overlaps(f.bounds) || !filter.Accept(e.proxy, f.proxy)) continue;
         // A pair shares every cell of its overlap; report it only from the cell
         // holding the overlap's minimum corner.
-        const Vector3 corner = Vector3::Max(bounds[i].min, bounds[j].min);
-        const std::uint32_t home = Bucket(CellCoordinate(corner.x, cellSize_), CellCoordinate(corner.y, cellSize_),
-                                          CellCoordinate(corner.z, cellSize_)) & bucketMask_;
-        if (home != b) continue;
-        if (i > j) std::swap(i, j);
-        out.push_back({i, j});
+        const Vector3 corner = Vector3::Max(e.bounds.min, f.bounds.min);
+        if (Bucket(CellCoordinate(corner.x), CellCoordinate(corner.y), CellCoordinate(corner.z)) != b) continue;
+        out.push_back({std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy)});
       }
     }
   }
@@ -115,6 +124,6 @@ void BroadPhase::PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilte
 void BroadPhase::FindPairs(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) {
   ChooseCellSize(bounds);
   FillBuckets(bounds);
-  PairsInBuckets(bounds, filter, out);
+  PairsInBuckets(filter, out);
   PairsWithLarge(bounds, filter, out);
 }

@@ -27,19 +27,26 @@ class BroadPhase {
     int lo[3];
     int hi[3];
   };
+  // A collider's bounds in one bucket, copied there so that comparing the
+  // bucket's colliders reads consecutive memory.
+  struct Entry {
+    Aabb bounds;
+    std::uint32_t proxy;
+  };
   void ChooseCellSize(const std::vector<Aabb>& bounds);
+  [[nodiscard]] int CellCoordinate(float v) const;
   [[nodiscard]] CellRange CellsOf(const Aabb& box) const;
   [[nodiscard]] std::uint32_t Bucket(int x, int y, int z) const;
   void FillBuckets(const std::vector<Aabb>& bounds);
-  void PairsInBuckets(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) const;
+  void PairsInBuckets(const PairFilter& filter, std::vector<ProxyPair>& out) const;
   void PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) const;
 
-  float cellSize_ = 1.0f;
-  std::uint32_t bucketMask_ = 0;
+  float inverseCellSize_ = 1.0f;
+  int bucketShift_ = 58;
   std::vector<float> extents_;
   std::vector<std::uint32_t> entryBucket_, entryProxy_;
   std::vector<std::uint32_t> bucketStart_;  // bucket b holds sorted_[bucketStart_[b] .. bucketStart_[b + 1])
-  std::vector<std::uint32_t> sorted_;
+  std::vector<Entry> sorted_;
   std::vector<std::uint32_t> large_;
   std::vector<std::uint8_t> isLarge_;
 };

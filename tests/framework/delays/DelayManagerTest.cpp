@@ -147,6 +147,23 @@ TEST_F(DelayManagerTest, ThrowingCallbackReachesTheCallerAndLosesNothing) {
   EXPECT_EQ(fired.back(), "pending@3");
 }
 
+TEST_F(DelayManagerTest, WaitingDelaysKeepTheirOrderAsFiredOnesLeaveTheList) {
+  Manager().AddDelay(0.1f, Record("a"));
+  Manager().AddDelay(0.35f, Record("w1"));
+  Manager().AddDelay(0.1f, Record("b"));
+  const PoolRef<Delay> w2 = Manager().AddDelay(0.35f, Record("w2"));
+  Manager().AddDelay(0.35f, Record("w3"));
+  Manager().AddDelay(0.25f, Record("w4"));
+  Step();  // a and b fire; the waiting ones close up behind w1
+  Manager().RemoveDelay(w2);
+  EXPECT_EQ(Manager().DelayCount(), 3u);
+  Step();
+  Step();
+  Step();
+  EXPECT_EQ(fired, (std::vector<std::string>{"a@1", "b@1", "w4@3", "w1@4", "w3@4"}));
+  EXPECT_EQ(Manager().DelayCount(), 0u);
+}
+
 TEST_F(DelayManagerTest, GroupChainsFireOneAfterAnother) {
   Manager().AddDelayGroup(1, "f", Record("f"))->AddDelay(2, "g", Record("g"));
   for (int i = 0; i < 5; ++i) Step(0.5f);

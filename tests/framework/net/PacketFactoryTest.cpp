@@ -41,6 +41,15 @@ TEST(CommonMethodTest, HashShiftsBySevenAndXorsEachByte) {
   // Only the first len bytes count.
   const Bytes longer = Of("abcdef");
   EXPECT_EQ(CommonMethod::Hash(longer.data(), 3), 0x187163);
+  // Bodies longer than the ten bytes that stay within 64 bits: the same as
+  // folding every byte.
+  Bytes body;
+  for (int n = 0; n < 40; ++n) {
+    std::uint64_t folded = 0;
+    for (const std::uint8_t b : body) folded = (folded << 7) ^ b;
+    EXPECT_EQ(static_cast<std::uint64_t>(CommonMethod::Hash(body.data(), body.size())), folded) << n << " bytes";
+    body.push_back(static_cast<std::uint8_t>(0x9D * n + 0x41));
+  }
 }
 
 TEST(PacketFactoryTest, LaysOutHeadBodyAndUpperHalfOfTheHash) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/util/message_differencer.h>
 
+#include <memory>
 #include <string>
 
 #include "account_vo.pb.h"
@@ -146,6 +148,17 @@ TEST(ProtoMessagesTest, UndeclaredFieldsAreDroppedOnReserialisation) {
   LoginRes unpacked;
   ASSERT_TRUE(Networks::MessageParser::Unpack(any, unpacked));
   EXPECT_EQ(unpacked.player_vo().SerializeAsString(), player.SerializeAsString());
+  // A dynamic message of the same type (its C++ type is shared by every
+  // dynamic type) is handled as well, before and after the generated one.
+  google::protobuf::DynamicMessageFactory factory;
+  for (const google::protobuf::Descriptor* type : {LoginRes::descriptor(), PlayerVo::descriptor()}) {
+    std::unique_ptr<google::protobuf::Message> dynamic(factory.GetPrototype(type)->New());
+    const std::string bytes = type == PlayerVo::descriptor() ? wire : login.SerializeAsString();
+    ASSERT_TRUE(Networks::MessageParser::Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                               *dynamic));
+    EXPECT_EQ(dynamic->SerializeAsString(),
+              type == PlayerVo::descriptor() ? player.SerializeAsString() : unpacked.SerializeAsString());
+  }
 }
 
 TEST(ProtoMessagesTest, RepeatedLevelsKeepTheirOrder) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/net/NetException.h"
 
@@ -55,6 +56,29 @@ TEST_F(StreamBufferPoolTest, RecycledItemsComeBackZeroedForTheirExactSize) {
   EXPECT_EQ(reused->Position(), 0);
   EXPECT_FALSE(reused->canWrite);
   EXPECT_TRUE(reused->canRead);
+}
+
+TEST_F(StreamBufferPoolTest, ManySizesEachComeBackAtTheirOwnSize) {
+  std::vector<const std::uint8_t*> storage;
+  for (int size = 1; size <= 80; ++size) {
+    Bytes buffer = StreamBufferPool::GetBuffer(size);
+    storage.push_back(buffer.data());
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{5});
+    StreamBufferPool::RecycleBuffer(std::move(buffer));
+  }
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 80);
+  for (int size = 80; size >= 1; --size) {
+    const Bytes zeroed = StreamBufferPool::GetBuffer(size);
+    EXPECT_EQ(zeroed.size(), std::size_t(size));
+    EXPECT_EQ(zeroed.data(), storage[std::size_t(size - 1)]);
+    EXPECT_TRUE(std::all_of(zeroed.begin(), zeroed.end(), [](std::uint8_t b) { return b == 0; }));
+  }
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+  // Arrays for overwriting come from the same pool, as they are.
+  Bytes mine = StreamBufferPool::GetBuffer(12);
+  const auto* at = mine.data();
+  StreamBufferPool::RecycleBuffer(std::move(mine));
+  EXPECT_EQ(StreamBufferPool::GetBufferForOverwrite(12).data(), at);
 }
 
 TEST_F(StreamBufferPoolTest, RecyclingIgnoresEmptyArraysAndStopsAtTheCap) {

@@ -28,13 +28,18 @@ class TargetPairingTest : public RuntimeTest {
     return unit;
   }
   // Random positions and ranges; some units already aim at a living or a dead
-  // unit, near or far.
-  void Build(std::uint32_t seed) {
+  // unit, near or far. A wider field spreads the units over many cells of the
+  // pairing's grid; a few long ranges reach across most of it.
+  void Build(std::uint32_t seed, float half = 10, float longRanges = 0) {
     for (Field* field : {&paired, &naive}) {
       Random::InitState(seed);
-      const auto at = [] { return Vector3{Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)}; };
-      for (int i = 0; i < 40; ++i) field->enemies.emplace_back(Make<Enemy>(at(), Random::Range(0.5f, 3.0f)));
-      for (int j = 0; j < 15; ++j) field->players.emplace_back(Make<Player>(at(), Random::Range(0.5f, 3.0f)));
+      const auto at = [half] { return Vector3{Random::Range(-half, half), 0, Random::Range(-half, half)}; };
+      const auto range = [longRanges, half] {
+        return longRanges > 0 && Random::value() < longRanges ? Random::Range(half * 0.5f, half * 3)
+                                                              : Random::Range(0.5f, 3.0f);
+      };
+      for (int i = 0; i < 40; ++i) field->enemies.emplace_back(Make<Enemy>(at(), range()));
+      for (int j = 0; j < 15; ++j) field->players.emplace_back(Make<Player>(at(), range()));
       for (int k = 0; k < 12; ++k) {
         Damage& aiming = *field->enemies[static_cast<std::size_t>(Random::Range(0, 40))];
         Damage& aimed = *field->players[static_cast<std::size_t>(Random::Range(0, 15))];
@@ -62,25 +67,34 @@ class TargetPairingTest : public RuntimeTest {
 };
 
 TEST_F(TargetPairingTest, ChoosesWhatSetTargetPairByPairChooses) {
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    paired = {};
-    naive = {};
-    Build(seed);
-    TargetPairing pairing;
-    for (int frame = 0; frame < 2; ++frame) {
-      pairing.Pair(paired.enemies, paired.players);
-      PairOneByOne(naive);
+  struct Case {
+    const char* name;
+    float half;
+    float longRanges;
+  };
+  const Case cases[] = {{"dense", 10, 0}, {"spread over many cells", 20, 0}, {"some ranges reach far", 25, 0.2f}};
+  for (const Case& c : cases) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+      SCOPED_TRACE(c.name);
+      paired = {};
+      naive = {};
+      Build(seed, c.half, c.longRanges);
+      TargetPairing pairing;
+      for (int frame = 0; frame < 2; ++frame) {
+        pairing.Pair(paired.enemies, paired.players);
+        PairOneByOne(naive);
+      }
+      int aiming = 0;
+      for (std::size_t i = 0; i < paired.enemies.size(); ++i) {
+        EXPECT_EQ(TargetIndex(*paired.enemies[i], paired.players), TargetIndex(*naive.enemies[i], naive.players))
+            << "seed " << seed << " enemy " << i;
+        aiming += paired.enemies[i]->Target ? 1 : 0;
+      }
+      for (std::size_t j = 0; j < paired.players.size(); ++j)
+        EXPECT_EQ(TargetIndex(*paired.players[j], paired.enemies), TargetIndex(*naive.players[j], naive.enemies))
+            << "seed " << seed << " warrior " << j;
+      EXPECT_GT(aiming, 0) << "the field is dense enough to pair";
     }
-    int aiming = 0;
-    for (std::size_t i = 0; i < paired.enemies.size(); ++i) {
-      EXPECT_EQ(TargetIndex(*paired.enemies[i], paired.players), TargetIndex(*naive.enemies[i], naive.players))
-          << "seed " << seed << " enemy " << i;
-      aiming += paired.enemies[i]->Target ? 1 : 0;
-    }
-    for (std::size_t j = 0; j < paired.players.size(); ++j)
-      EXPECT_EQ(TargetIndex(*paired.players[j], paired.enemies), TargetIndex(*naive.players[j], naive.enemies))
-          << "seed " << seed << " warrior " << j;
-    EXPECT_GT(aiming, 0) << "the field is dense enough to pair";
   }
 }
 
