@@ -111,17 +111,14 @@ bool ReadHeader(std::istream& file, ReplayFile& replay, int& lineNumber, std::st
     if (!(in >> key) || key != expected) return false;
     std::string text;
     bool ok = true;
+    if (key == "screen") what += " with " + kScreenBounds;
+    if (key == "step") what += " with a step above 0 and at most 1 s";
     if (key == "seed") ok = bool(in >> replay.seed);
     else if (key == "content") ok = bool(in >> std::hex >> replay.content);
     else if (key == "scene") ok = bool(in >> replay.scene);
     else if (key == "start-level") ok = bool(in >> replay.startLevel) && replay.startLevel >= 1;
-    else if (key == "screen") {
-      ok = bool(in >> replay.width >> replay.height) && ScreenInBounds(replay.width, replay.height);
-      what += " with " + kScreenBounds;
-    } else if (key == "step") {
-      ok = ReadFloat(in, replay.step) && StepInBounds(replay.step, false);
-      what += " with a step above 0 and at most 1 s";
-    }
+    else if (key == "screen") ok = bool(in >> replay.width >> replay.height) && ScreenInBounds(replay.width, replay.height);
+    else if (key == "step") ok = ReadFloat(in, replay.step) && StepInBounds(replay.step, false);
     else if (key == "save") ok = !(in >> text) || FromHexBytes(text, replay.save);
     if (!ok) return false;
   }

@@ -15,7 +15,8 @@ std::string PrefixError(std::span<const std::uint8_t> prefix) {
   const auto expected = Prefix();
   if (prefix.size() < kMagic.size() || !std::equal(expected.begin(), expected.begin() + kMagic.size(), prefix.begin()))
     return "not a bundle archive (no \"" + std::string(kMagic) + "\" prefix)";
-  if (prefix.size() < kPrefixSize || !std::equal(expected.begin(), expected.end(), prefix.begin()))
+  if (prefix.size() < kPrefixSize) return "bundle archive cut short in its prefix";
+  if (!std::equal(expected.begin(), expected.end(), prefix.begin()))
     return "bundle archive of an unsupported format version";
   return {};
 }
