@@ -4,8 +4,10 @@
 
 #include "framework/log/AppTime.h"
 #include "framework/pools/ObjectPool.h"
+#include "platform/base/MainThread.h"
 
 PoolRef<Delay> DelayManager::AddDelay(float delayTime, std::function<void()> callback) {
+  BASTION_MAIN_THREAD_ONLY("DelayManager::AddDelay");
   Delay* delay = ObjectPool::New<Delay>();
   delay->callback = std::move(callback);
   delay->tiggerTime = mTimeStartup + delayTime;
@@ -15,11 +17,13 @@ PoolRef<Delay> DelayManager::AddDelay(float delayTime, std::function<void()> cal
 }
 
 void DelayManager::RemoveDelay(PoolRef<Delay> delay) {
+  BASTION_MAIN_THREAD_ONLY("DelayManager::RemoveDelay");
   if (Delay* pending = delay.Get()) delayList.Remove(pending);
 }
 
 PoolRef<DelayGroup> DelayManager::AddDelayGroup(float delayTime, const std::string& name,
                                                 std::function<void()> callback) {
+  BASTION_MAIN_THREAD_ONLY("DelayManager::AddDelayGroup");
   DelayGroup* group = ObjectPool::New<DelayGroup>();
   group->AddDelay(delayTime, name, std::move(callback));
   delayGroups.push_back(group);
@@ -39,6 +43,7 @@ void DelayManager::RemoveGroup(PoolRef<DelayGroup> handle) {
 }
 
 void DelayManager::Update() {
+  BASTION_MAIN_THREAD_ONLY("DelayManager::Update");
   UpdateTime();
   UpdateDelay();
   UpdateGroup();

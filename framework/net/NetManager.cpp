@@ -37,7 +37,8 @@ NetManager::NetManager() = default;
 
 NetManager::~NetManager() {
   StopUpdateThread();
-  delete mTCP.load();
+  mTCP = nullptr;
+  mTransport.reset();
 }
 
 void NetManager::SetSettings(const NetSettings& settings) {
@@ -57,24 +58,28 @@ NetSettings NetManager::Settings() const {
   return mSettings;
 }
 
+NetworkTCP& NetManager::EnsureTransport() {
+  // Under a lock: two threads connecting at once make one transport.
+  std::lock_guard lock(mTransportLock);
+  if (mTransport) return *mTransport;
+  mTransport = std::make_unique<NetworkTCP>(
+      maxBytesOnceSent, maxReceiveBuffer,
+      [this](Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq, std::int32_t cmd,
+             std::uint8_t moudle) { ParseResult(std::move(result), format, stat, seq, cmd, moudle); });
+  mTransport->SetOnConnect([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+    OnConnectionEvent(false, result);
+    Forward(&NetManager::OnConnect, sender, result, msg);
+  });
+  mTransport->SetOnClosed([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
+    OnConnectionEvent(true, result);
+    Forward(&NetManager::OnClosed, sender, result, msg);
+  });
+  mTCP = mTransport.get();
+  return *mTransport;
+}
+
 void NetManager::Connect(const std::string& IP, std::int32_t port) {
-  NetworkTCP* tcp = mTCP.load();
-  if (tcp == nullptr) {
-    tcp = new NetworkTCP(maxBytesOnceSent, maxReceiveBuffer,
-                         [this](Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
-                                std::int32_t cmd, std::uint8_t moudle) {
-                           ParseResult(std::move(result), format, stat, seq, cmd, moudle);
-                         });
-    tcp->SetOnConnect([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
-      OnConnectionEvent(false, result);
-      Forward(&NetManager::OnConnect, sender, result, msg);
-    });
-    tcp->SetOnClosed([this](NetworkBase* sender, std::int32_t result, const std::string& msg) {
-      OnConnectionEvent(true, result);
-      Forward(&NetManager::OnClosed, sender, result, msg);
-    });
-    mTCP = tcp;
-  }
+  NetworkTCP* tcp = &EnsureTransport();
   const NetSettings settings = Settings();
   tcp->SetMaxSendQueueBytes(settings.maxSendQueueBytes);
   tcp->SetConnectTimeout(settings.connectTimeout);

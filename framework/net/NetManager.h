@@ -7,6 +7,13 @@
 // runs on the application's frame loop or on the update thread and calls
 // every callback there, with no lock held. Registration may happen on any
 // thread: the tables share one lock.
+//
+// With the update thread (StartUpdateThread) the callbacks run on that
+// thread, not the main one: they must not touch scene objects, pools, delays
+// or scenes, whose entry points check for the main thread in debug and
+// sanitizer builds and fail naming the call. Games that act on replies in
+// scene objects pump from the frame instead (Update once per frame), or
+// hand the reply over to the main thread themselves.
 
 #include <google/protobuf/descriptor.h>
 
@@ -17,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -137,6 +145,7 @@ class NetManager {
   void DeliverResultCode();
   void UpdateThreadLoop();
   [[nodiscard]] bool OnUpdateThread() const;
+  NetworkTCP& EnsureTransport();
   void Forward(ConnectionActions NetManager::*actions, NetworkBase* sender, std::int32_t result,
                const std::string& msg);
   // Reserves cost bytes of the receive queue, or aborts the connection.
@@ -155,7 +164,11 @@ class NetManager {
     std::uint32_t id;
   };
 
+  // The transport, made by the first Connect; mTCP publishes it to the other
+  // threads without a lock once it is made.
+  std::unique_ptr<NetworkTCP> mTransport;
   std::atomic<NetworkTCP*> mTCP{nullptr};
+  std::mutex mTransportLock;
   ConnectionActions OnConnect;
   ConnectionActions OnClosed;
   Multicast<std::int32_t> ResultCodeAction;

@@ -7,6 +7,7 @@
 #include "framework/log/Log.h"
 #include "framework/pools/PoolQueue.h"
 #include "platform/base/Assert.h"
+#include "platform/base/MainThread.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ std::unique_ptr<IPoolable> ObjectPool::TakeIdle(std::type_index type) {
 }
 
 void ObjectPool::Delete(IPoolable* obj) {
+  BASTION_MAIN_THREAD_ONLY("ObjectPool::Delete");
   if (obj == nullptr) return;
   if (obj->poolIdle_) {
     // Queuing it again would hand one object to the next two callers of New.

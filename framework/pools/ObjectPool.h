@@ -17,6 +17,7 @@
 
 #include "framework/pools/IPoolable.h"
 #include "framework/pools/PoolSlots.h"
+#include "platform/base/MainThread.h"
 
 class ObjectPool {
  public:
@@ -27,6 +28,7 @@ class ObjectPool {
   template <class T>
   [[nodiscard]] static T* New() {
     static_assert(std::is_base_of_v<IPoolable, T>, "pooled classes implement IPoolable");
+    BASTION_MAIN_THREAD_ONLY("ObjectPool::New");
     if (std::unique_ptr<IPoolable> idle = TakeIdle(typeid(T))) {
       T* object = static_cast<T*>(idle.release());
       PoolSlots::Acquire(*object);

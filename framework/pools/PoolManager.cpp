@@ -3,11 +3,13 @@
 #include "framework/delays/DelayManager.h"
 #include "framework/log/Log.h"
 #include "framework/pools/PoolID.h"
+#include "platform/base/MainThread.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace QV {
 
 void PoolManager::AddPool(GameObject& assetObject, const std::string& poolName, int maxSize, int minSize) {
+  BASTION_MAIN_THREAD_ONLY("PoolManager::AddPool");
   if (ContainsPool(poolName)) return;
   GameObject& host = GameObject::Create(poolName);
   Transform& poolTransform = host.transform();
@@ -38,6 +40,7 @@ Pool* PoolManager::GetPool(const std::string& poolName) const {
 }
 
 GameObject* PoolManager::Spawn(const std::string& poolName) {
+  BASTION_MAIN_THREAD_ONLY("PoolManager::Spawn");
   Pool* pool = GetPool(poolName);
   return pool == nullptr ? nullptr : pool->Spawn();
 }
@@ -51,6 +54,7 @@ bool PoolManager::TrySpawn(const std::string& poolName, GameObject*& instObj) {
 }
 
 void PoolManager::Unspawn(GameObject& obj, float time) {
+  BASTION_MAIN_THREAD_ONLY("PoolManager::Unspawn");
   const PoolID* id = obj.GetComponent<PoolID>();
   if (id == nullptr) {
     Log::Error("object not made by a pool:" + obj.name());
