@@ -22,6 +22,7 @@ class FuzzRuntime {
   // Writes bytes to the content file at assetPath.
   static void Write(const std::string& assetPath, std::span<const std::uint8_t> bytes);
   static const std::filesystem::path& Content();
+  Runtime& Get() { return *runtime_; }
 
  private:
   std::unique_ptr<Runtime> runtime_;
