@@ -9,7 +9,10 @@ namespace {
 
 std::string PathNames() {
   std::string names;
-  for (const std::string_view name : PathStrategy::Names()) names += (names.empty() ? "" : ", ") + std::string(name);
+  for (const std::string_view name : PathStrategy::Names()) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
   return names;
 }
 

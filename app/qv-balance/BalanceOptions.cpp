@@ -18,7 +18,10 @@ bool ParseInt(const std::string& text, int& out) {
 
 std::string StrategyNames() {
   std::string names;
-  for (const std::string_view name : PathStrategy::Names()) names += (names.empty() ? "" : ",") + std::string(name);
+  for (const std::string_view name : PathStrategy::Names()) {
+    if (!names.empty()) names += ',';
+    names += name;
+  }
   return names;
 }
 

@@ -1,20 +1,13 @@
 #include "framework/web/WebAddress.h"
 
 #include <algorithm>
-#include <cctype>
 
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return lower;
-}
-
-}  // namespace
+#include "platform/util/TextCase.h"
 
 std::optional<std::string> WebAddress::Problem(std::string_view url) {
-  const std::string quoted = "\"" + std::string(url) + "\"";
+  std::string quoted;
+  quoted.reserve(url.size() + 2);
+  quoted.append(1, '"').append(url).append(1, '"');
   if (std::ranges::any_of(url, [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
     return "malformed URL " + quoted + ": it holds a space or a control character";
   }
@@ -22,8 +15,8 @@ std::optional<std::string> WebAddress::Problem(std::string_view url) {
   if (end == std::string_view::npos || end == 0) {
     return "malformed URL " + quoted + ": no http:// or https:// in front";
   }
-  const std::string scheme = Lower(url.substr(0, end));
-  if (scheme != "http" && scheme != "https") {
+  const std::string scheme(url.substr(0, end));
+  if (!EqualsIgnoreCase(scheme, "http") && !EqualsIgnoreCase(scheme, "https")) {
     return "unsupported scheme \"" + scheme + "\" in " + quoted + ": only http and https are requested";
   }
   const std::string_view rest = url.substr(end + 3);
