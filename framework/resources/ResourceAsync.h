@@ -15,8 +15,8 @@
 
 #include "framework/log/Log.h"
 #include "framework/resources/AssetBundleAsync.h"
+#include "framework/resources/ArchiveUserAsync.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/Async.h"
 #include "framework/resources/PathUtils.h"
 #include "framework/resources/ResourceLookup.h"
 #include "platform/core/Routine.h"
@@ -24,35 +24,15 @@
 namespace QV {
 
 template <class T>
-class ResourceAsync : public Async {
+class ResourceAsync : public ArchiveUserAsync {
  public:
   using Completed = std::function<void(T* resource, const std::string& path)>;
 
-  [[nodiscard]] const std::string& resourcePath() const { return _resourcePath; }
   [[nodiscard]] T* ResourceObject() const { return resourceObj.Get(); }
-  [[nodiscard]] AssetBundleAsync* assetBundleAsync() const { return assetBundleAsync_; }
 
-  void Unload() override {
-    Async::Unload();
-    if (refCount <= 0 && assetBundleAsync_) {
-      AssetBundleManager::Instance().Unload(assetBundleAsync_);
-      assetBundleAsync_ = nullptr;  // an Unload too many must not release it twice
-    }
-  }
-  [[nodiscard]] bool isDone() const override { return _isDone; }
-  [[nodiscard]] float progress() const override { return _progress; }
-  void OnNew() override {
-    Async::OnNew();
-    _isDone = false;
-    _Current.Reset();
-    _resourcePath.clear();
-    _progress = 0;
-    assetBundleAsync_ = nullptr;
-  }
   // Back in the pool with no users, resource or callback of its last use.
   void OnDelete() override {
-    Async::OnDelete();
-    refCount = 0;
+    ArchiveUserAsync::OnDelete();
     resourceObj.Reset();
     loadCompleted = nullptr;
   }
@@ -94,11 +74,7 @@ class ResourceAsync : public Async {
     if (loadCompleted) loadCompleted(resourceObj.Get(), _resourcePath);
   }
 
-  std::string _resourcePath;
   Ref<T> resourceObj;
-  bool _isDone = false;
-  float _progress = 0;
-  AssetBundleAsync* assetBundleAsync_ = nullptr;  // the manager owns it
   Completed loadCompleted;
 };
 

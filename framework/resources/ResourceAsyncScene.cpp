@@ -21,29 +21,8 @@ Scene NewestScene(const std::string& name) {
 
 }  // namespace
 
-void ResourceAsyncScene::Unload() {
-  Async::Unload();
-  if (refCount <= 0) ReleaseArchive();
-}
-
-void ResourceAsyncScene::ReleaseArchive() {
-  if (!assetBundleAsync_) return;
-  AssetBundleManager::Instance().Unload(assetBundleAsync_);
-  assetBundleAsync_ = nullptr;
-}
-
-void ResourceAsyncScene::OnNew() {
-  Async::OnNew();
-  _isDone = false;
-  _Current.Reset();
-  _resourcePath.clear();
-  _progress = 0;
-  assetBundleAsync_ = nullptr;
-}
-
 void ResourceAsyncScene::OnDelete() {
-  Async::OnDelete();
-  refCount = 0;
+  ArchiveUserAsync::OnDelete();
   sceneObj = Scene{};
   loadCompleted = nullptr;
 }
