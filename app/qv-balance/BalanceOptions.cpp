@@ -1,19 +1,19 @@
 #include "app/qv-balance/BalanceOptions.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "game/app/PathStrategy.h"
+#include "platform/base/ParseNumber.h"
 
 namespace {
 
 // A list's size cap, so a typo like 1-1000000 is refused rather than run.
 constexpr int kMaxListSize = 10000;
 
-bool ParseInt(const std::string& text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+bool ParseInt(std::string_view text, int& out) {
+  return ParseNumber(text, out, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 std::string StrategyNames() {
