@@ -35,12 +35,9 @@ BundleRegistry::BundleRegistry(Runtime& runtime) : runtime_(runtime) {
 
 // The runtime is tearing its services down: the other services may be gone
 // already, so the sources stay registered (nothing asks them any more) and
-// assets are left to their owners. Workers are waited for.
-BundleRegistry::~BundleRegistry() {
-  runtime_.RemoveFrameHook(hook_);
-  for (auto& pending : pending_)
-    if (pending->worker.joinable()) pending->worker.join();
-}
+// assets are left to their owners. The worker finishes the openings still
+// queued as it is destroyed.
+BundleRegistry::~BundleRegistry() { runtime_.RemoveFrameHook(hook_); }
 
 std::unique_ptr<BundleArchive> BundleRegistry::OpenFile(const std::filesystem::path& file, std::uint64_t offset,
                                                         std::string& error) {
@@ -90,7 +87,7 @@ Ref<AssetBundleCreateRequest> BundleRegistry::StartAsync(const std::filesystem::
   pending->file = file;
   pending->request = request;
   Pending* slot = pending.get();
-  slot->worker = std::thread([slot, offset] {
+  worker_.Post([slot, offset] {
     slot->archive = OpenFile(slot->file, offset, slot->error);
     slot->finished.store(true, std::memory_order_release);
   });
@@ -101,12 +98,12 @@ Ref<AssetBundleCreateRequest> BundleRegistry::StartAsync(const std::filesystem::
 void BundleRegistry::CollectFinished() {
   // Everything pending was started in an earlier frame.
   const bool waitForAll = runtime_.options().deterministicLoads;
+  if (waitForAll && !pending_.empty()) worker_.WaitUntilIdle();
   std::vector<std::unique_ptr<Pending>> done;
   for (auto& pending : pending_)
     if (waitForAll || pending->finished.load(std::memory_order_acquire)) done.push_back(std::move(pending));
   std::erase(pending_, nullptr);
   for (auto& pending : done) {
-    pending->worker.join();
     Ref<AssetBundle> bundle;
     if (pending->archive) bundle = Adopt(std::move(pending->archive));
     else ReportOpenFailure(pending->file.string(), pending->error);

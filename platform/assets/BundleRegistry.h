@@ -4,21 +4,22 @@
 // (AssetDatabase) and scene names (SceneManager) from them, newest last: the
 // bundle opened first wins when two hold the same name.
 //
-// An asynchronous opening reads and checks the file on a worker thread of its
-// own; the worker touches nothing but its own request slot. At the start of
-// every frame (Clock stage) the main thread takes on the finished ones, makes
-// their bundles, reports failures on the console and completes the requests.
+// An asynchronous opening reads and checks the file on the registry's worker
+// thread, which runs openings one after another and touches nothing but their
+// request slots. At the start of every frame (Clock stage) the main thread
+// takes on the finished ones, makes their bundles, reports failures on the
+// console and completes the requests.
 
 #include <atomic>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleCreateRequest.h"
+#include "platform/base/WorkerThread.h"
 #include "platform/core/Runtime.h"
 
 class BundleArchive;
@@ -47,8 +48,7 @@ class BundleRegistry : public RuntimeService {
   struct Pending {
     std::filesystem::path file;
     Ref<AssetBundleCreateRequest> request;
-    std::thread worker;
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished{false};  // the worker's last touch of the slot
     std::unique_ptr<BundleArchive> archive;  // written by the worker before `finished`
     std::string error;
   };
@@ -62,4 +62,6 @@ class BundleRegistry : public RuntimeService {
   std::vector<std::unique_ptr<Pending>> pending_;
   // Requests stay readable for a while after they complete.
   std::deque<std::unique_ptr<AssetBundleCreateRequest>> requests_;
+  // Last, so it is joined before the slots its jobs write are freed.
+  WorkerThread worker_{"qv-bundle-open"};
 };
