@@ -1,7 +1,9 @@
 #include "platform/assets/BundleRegistry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/assets/BundleArchive.h"
 #include "platform/assets/BundleFormat.h"
@@ -15,9 +17,23 @@ namespace {
 // Older requests beyond this many are dropped once done.
 constexpr std::size_t kKeptRequests = 64;
 
+// Openings read whole files; a few at once is all a disk or a cache serves.
+int OpeningThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+// libzip turns every entry's date into a time_t with mktime, and while TZ is
+// unset the C library stats the zone file again on each call (under a
+// process-wide lock the opening threads then queue for). Naming the same zone
+// file in TZ makes it read once. Runs on the main thread before any opening.
+void PinTimeZone() {
+  static const bool pinned = setenv("TZ", ":/etc/localtime", 0) == 0;
+  (void)pinned;
+}
+
 }  // namespace
 
-BundleRegistry::BundleRegistry(Runtime& runtime) : runtime_(runtime) {
+BundleRegistry::BundleRegistry(Runtime& runtime)
+    : runtime_(runtime), workers_("qv-bundle-open", OpeningThreads()) {
+  PinTimeZone();
   hook_ = runtime.AddFrameHook(FrameStage::Clock, [this](float) { CollectFinished(); }, FrameHookOrder::kBundleOpenings);
   assetSource_ = AssetDatabase::AddAssetSource([this](std::string_view path) -> Object* {
     for (const Ref<AssetBundle>& bundle : Bundles())
@@ -35,8 +51,8 @@ BundleRegistry::BundleRegistry(Runtime& runtime) : runtime_(runtime) {
 
 // The runtime is tearing its services down: the other services may be gone
 // already, so the sources stay registered (nothing asks them any more) and
-// assets are left to their owners. The worker finishes the openings still
-// queued as it is destroyed.
+// assets are left to their owners. The workers finish the openings still
+// queued as they are destroyed.
 BundleRegistry::~BundleRegistry() { runtime_.RemoveFrameHook(hook_); }
 
 std::unique_ptr<BundleArchive> BundleRegistry::OpenFile(const std::filesystem::path& file, std::uint64_t offset,
@@ -87,7 +103,7 @@ Ref<AssetBundleCreateRequest> BundleRegistry::StartAsync(const std::filesystem::
   pending->file = file;
   pending->request = request;
   Pending* slot = pending.get();
-  worker_.Post([slot, offset] {
+  workers_.Post([slot, offset] {
     slot->archive = OpenFile(slot->file, offset, slot->error);
     slot->finished.store(true, std::memory_order_release);
   });
@@ -98,7 +114,7 @@ Ref<AssetBundleCreateRequest> BundleRegistry::StartAsync(const std::filesystem::
 void BundleRegistry::CollectFinished() {
   // Everything pending was started in an earlier frame.
   const bool waitForAll = runtime_.options().deterministicLoads;
-  if (waitForAll && !pending_.empty()) worker_.WaitUntilIdle();
+  if (waitForAll && !pending_.empty()) workers_.WaitUntilIdle();
   std::vector<std::unique_ptr<Pending>> done;
   for (auto& pending : pending_)
     if (waitForAll || pending->finished.load(std::memory_order_acquire)) done.push_back(std::move(pending));

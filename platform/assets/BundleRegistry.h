@@ -4,11 +4,11 @@
 // (AssetDatabase) and scene names (SceneManager) from them, newest last: the
 // bundle opened first wins when two hold the same name.
 //
-// An asynchronous opening reads and checks the file on the registry's worker
-// thread, which runs openings one after another and touches nothing but their
-// request slots. At the start of every frame (Clock stage) the main thread
-// takes on the finished ones, makes their bundles, reports failures on the
-// console and completes the requests.
+// An asynchronous opening reads and checks the file on one of the registry's
+// worker threads, which touch nothing but the openings' request slots. At the
+// start of every frame (Clock stage) the main thread takes on the finished
+// ones, makes their bundles, reports failures on the console and completes
+// the requests.
 
 #include <atomic>
 #include <deque>
@@ -19,7 +19,7 @@
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleCreateRequest.h"
-#include "platform/base/WorkerThread.h"
+#include "platform/base/WorkerPool.h"
 #include "platform/core/Runtime.h"
 
 class BundleArchive;
@@ -63,5 +63,5 @@ class BundleRegistry : public RuntimeService {
   // Requests stay readable for a while after they complete.
   std::deque<std::unique_ptr<AssetBundleCreateRequest>> requests_;
   // Last, so it is joined before the slots its jobs write are freed.
-  WorkerThread worker_{"qv-bundle-open"};
+  WorkerPool workers_;
 };
