@@ -8,15 +8,28 @@ namespace {
 
 // A collider covering more cells than this is compared with all others instead.
 constexpr int kMaxCellsPerProxy = 27;
-// Cell edge over the median collider size. At 4 a typical collider lands in
-// about two cells (three and a half at 2), which halves the entries to sort
-// and the buckets to walk; the few more pairs compared per bucket cost less.
+// Cell edge over the median collider size: a typical collider lands in a
+// few cells, and a cell holds few colliders.
 constexpr float kCellScale = 4.0f;
+// The enlarged box adds this share of the collider's size on every side (and
+// at least kMinMargin cells), so a collider moving a little each step is
+// filed again only every few dozen steps.
+constexpr float kMarginScale = 0.25f;
+constexpr float kMinMargin = 0.05f;
 // Cell coordinates are clamped so that far-off (or huge) bounds stay integers.
 constexpr float kMaxCell = 1 << 20;
 
 float MaxExtent(const Aabb& box) {
   return std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z});
+}
+
+bool Contains(const Aabb& outer, const Aabb& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
+
+std::uint64_t PairKey(std::uint32_t i, std::uint32_t j) {
+  return i < j ? (std::uint64_t(i) << 32) | j : (std::uint64_t(j) << 32) | i;
 }
 
 }  // namespace
@@ -28,7 +41,22 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& bounds) {
   if (extents_.empty()) return;
   auto middle = extents_.begin() + std::ptrdiff_t(extents_.size() / 2);
   std::nth_element(extents_.begin(), middle, extents_.end());
-  inverseCellSize_ = 1.0f / std::clamp(*middle * kCellScale, 0.01f, 1e4f);
+  cellSize_ = std::clamp(*middle * kCellScale, 0.01f, 1e4f);
+  inverseCellSize_ = 1.0f / cellSize_;
+}
+
+void BroadPhase::Rebuild(const std::vector<Aabb>& bounds) {
+  ChooseCellSize(bounds);
+  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, 2 * bounds.size()));
+  bucketShift_ = 64 - std::countr_zero(buckets);
+  for (auto& bucket : buckets_) bucket.clear();
+  buckets_.resize(buckets);
+  filed_.assign(bounds.size(), Filed::No);
+  fat_.resize(bounds.size());
+  cells_.resize(bounds.size());
+  large_.clear();
+  pairs_.clear();
+  builtFor_ = bounds.size();
 }
 
 int BroadPhase::CellCoordinate(float v) const {
@@ -49,72 +77,88 @@ std::uint32_t BroadPhase::Bucket(int x, int y, int z) const {
   return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> bucketShift_);
 }
 
-void BroadPhase::FillBuckets(const std::vector<Aabb>& bounds) {
-  entryBucket_.clear();
-  entryProxy_.clear();
-  large_.clear();
-  isLarge_.assign(bounds.size(), 0);
-  for (std::uint32_t i = 0; i < bounds.size(); ++i) {
-    if (!bounds[i].finite()) continue;
-    const CellRange r = CellsOf(bounds[i]);
-    const double cells = double(r.hi[0] - r.lo[0] + 1) * double(r.hi[1] - r.lo[1] + 1) * double(r.hi[2] - r.lo[2] + 1);
-    if (cells > kMaxCellsPerProxy) {
-      large_.push_back(i);
-      isLarge_[i] = 1;
-      continue;
-    }
-    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
-      for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-        for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          entryBucket_.push_back(std::uint32_t(x));
-          entryBucket_.push_back(std::uint32_t(y));
-          entryBucket_.push_back(std::uint32_t(z));
-          entryProxy_.push_back(i);
-        }
-  }
-  const std::size_t entries = entryProxy_.size();
-  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, entries));
-  bucketShift_ = 64 - std::countr_zero(buckets);
-  for (std::size_t e = 0; e < entries; ++e)
-    entryBucket_[e] = Bucket(int(entryBucket_[3 * e]), int(entryBucket_[3 * e + 1]), int(entryBucket_[3 * e + 2]));
-  entryBucket_.resize(entries);
-  bucketStart_.assign(buckets + 1, 0);
-  for (const std::uint32_t b : entryBucket_) ++bucketStart_[b + 1];
-  for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(entries);
-  // Fill each bucket from its start, then restore the starts.
-  for (std::size_t e = 0; e < entries; ++e) {
-    const std::uint32_t proxy = entryProxy_[e];
-    sorted_[bucketStart_[entryBucket_[e]]++] = {bounds[proxy], proxy};
-  }
-  for (std::size_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
-  bucketStart_[0] = 0;
+template <class Visit>
+void BroadPhase::ForEachBucket(const CellRange& r, Visit visit) const {
+  for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+    for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+      for (int z = r.lo[2]; z <= r.hi[2]; ++z) visit(Bucket(x, y, z));
 }
 
-void BroadPhase::PairsInBuckets(const PairFilter& filter, std::vector<ProxyPair>& out) const {
-  const std::size_t buckets = bucketStart_.size() - 1;
-  for (std::uint32_t b = 0; b < buckets; ++b) {
-    const std::uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-    for (std::uint32_t p = begin; p + 1 < end; ++p) {
-      const Entry& e = sorted_[p];
-      for (std::uint32_t q = p + 1; q < end; ++q) {
-        const Entry& f = sorted_[q];
-        if (e.proxy == f.proxy || !e.bounds.Overlaps(f.bounds) || !filter.Accept(e.proxy, f.proxy)) continue;
-        // A pair shares every cell of its overlap; report it only from the cell
-        // holding the overlap's minimum corner.
-        const Vector3 corner = Vector3::Max(e.bounds.min, f.bounds.min);
-        if (Bucket(CellCoordinate(corner.x), CellCoordinate(corner.y), CellCoordinate(corner.z)) != b) continue;
-        out.push_back({std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy)});
-      }
-    }
+void BroadPhase::File(std::uint32_t proxy, const Aabb& box) {
+  const float m = std::max(MaxExtent(box) * kMarginScale, cellSize_ * kMinMargin);
+  const Vector3 margin{m, m, m};
+  const Aabb fat{box.min - margin, box.max + margin};
+  fat_[proxy] = fat;
+  const CellRange r = CellsOf(fat);
+  const double cells = double(r.hi[0] - r.lo[0] + 1) * double(r.hi[1] - r.lo[1] + 1) * double(r.hi[2] - r.lo[2] + 1);
+  if (cells > kMaxCellsPerProxy) {
+    filed_[proxy] = Filed::Large;
+    large_.push_back(proxy);
+    return;
   }
+  filed_[proxy] = Filed::InGrid;
+  cells_[proxy] = r;
+  ForEachBucket(r, [&](std::uint32_t b) {
+    std::vector<std::uint32_t>& bucket = buckets_[b];
+    for (const std::uint32_t other : bucket)
+      if (other != proxy && fat_[other].Overlaps(fat)) fresh_.push_back(PairKey(proxy, other));
+    bucket.push_back(proxy);
+  });
+}
+
+void BroadPhase::Unfile(std::uint32_t proxy) {
+  if (filed_[proxy] == Filed::InGrid) {
+    // One entry per cell covered (two cells may share a bucket).
+    ForEachBucket(cells_[proxy], [&](std::uint32_t b) {
+      std::vector<std::uint32_t>& bucket = buckets_[b];
+      *std::find(bucket.begin(), bucket.end(), proxy) = bucket.back();
+      bucket.pop_back();
+    });
+  } else if (filed_[proxy] == Filed::Large) {
+    large_.erase(std::find(large_.begin(), large_.end(), proxy));
+  }
+  filed_[proxy] = Filed::No;
+}
+
+void BroadPhase::Refile(const std::vector<Aabb>& bounds) {
+  fresh_.clear();
+  for (std::uint32_t i = 0; i < bounds.size(); ++i) {
+    const Aabb& box = bounds[i];
+    if (filed_[i] != Filed::No) {
+      if (Contains(fat_[i], box)) continue;
+      Unfile(i);
+    }
+    if (box.finite()) File(i, box);
+  }
+  std::sort(fresh_.begin(), fresh_.end());
+  fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());
+}
+
+void BroadPhase::TestKeptPairs(const std::vector<Aabb>& bounds, const PairFilter& filter,
+                               std::vector<ProxyPair>& out) {
+  // Merges the kept pairs with this step's, dropping those whose enlarged
+  // boxes parted or whose colliders left the grid.
+  kept_.clear();
+  std::size_t p = 0, f = 0;
+  while (p < pairs_.size() || f < fresh_.size()) {
+    const bool fromKept = f == fresh_.size() || (p < pairs_.size() && pairs_[p] <= fresh_[f]);
+    const std::uint64_t key = fromKept ? pairs_[p++] : fresh_[f++];
+    if (fromKept && f < fresh_.size() && fresh_[f] == key) ++f;  // found again
+    const auto a = std::uint32_t(key >> 32), b = std::uint32_t(key);
+    if (b >= filed_.size() || filed_[a] != Filed::InGrid || filed_[b] != Filed::InGrid ||
+        !fat_[a].Overlaps(fat_[b]))
+      continue;
+    kept_.push_back(key);
+    if (bounds[a].Overlaps(bounds[b]) && filter.Accept(a, b)) out.push_back({a, b});
+  }
+  pairs_.swap(kept_);
 }
 
 void BroadPhase::PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilter& filter,
                                 std::vector<ProxyPair>& out) const {
   for (const std::uint32_t big : large_) {
     for (std::uint32_t k = 0; k < bounds.size(); ++k) {
-      if (k == big || (isLarge_[k] && k < big)) continue;  // large pairs once
+      if (k == big || (filed_[k] == Filed::Large && k < big)) continue;  // large pairs once
       if (!bounds[big].Overlaps(bounds[k]) || !filter.Accept(big, k)) continue;
       out.push_back({std::min(big, k), std::max(big, k)});
     }
@@ -122,8 +166,18 @@ void BroadPhase::PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilte
 }
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) {
-  ChooseCellSize(bounds);
-  FillBuckets(bounds);
-  PairsInBuckets(filter, out);
+  const std::size_t n = bounds.size();
+  // The cells and buckets suit the colliders seen when they were sized; far
+  // more or far fewer colliders start afresh.
+  if (n > 2 * builtFor_ || 2 * n < builtFor_) {
+    Rebuild(bounds);
+  } else {
+    for (std::size_t i = n; i < filed_.size(); ++i) Unfile(std::uint32_t(i));
+    filed_.resize(n, Filed::No);
+    fat_.resize(n);
+    cells_.resize(n);
+  }
+  Refile(bounds);
+  TestKeptPairs(bounds, filter, out);
   PairsWithLarge(bounds, filter, out);
 }
