@@ -47,12 +47,11 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& bounds) {
 
 void BroadPhase::Rebuild(const std::vector<Aabb>& bounds) {
   ChooseCellSize(bounds);
-  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, 2 * bounds.size()));
+  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, bounds.size()));
   bucketShift_ = 64 - std::countr_zero(buckets);
-  for (auto& bucket : buckets_) bucket.clear();
-  buckets_.resize(buckets);
+  buckets_.Reset(std::uint32_t(buckets));
   filed_.assign(bounds.size(), Filed::No);
-  fat_.resize(bounds.size());
+  boxes_.resize(bounds.size());
   cells_.resize(bounds.size());
   large_.clear();
   pairs_.clear();
@@ -84,14 +83,22 @@ void BroadPhase::ForEachBucket(const CellRange& r, Visit visit) const {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) visit(Bucket(x, y, z));
 }
 
-void BroadPhase::File(std::uint32_t proxy, const Aabb& box) {
+Aabb BroadPhase::Enlarged(const Aabb& box) const {
   const float m = std::max(MaxExtent(box) * kMarginScale, cellSize_ * kMinMargin);
   const Vector3 margin{m, m, m};
-  const Aabb fat{box.min - margin, box.max + margin};
-  fat_[proxy] = fat;
-  const CellRange r = CellsOf(fat);
+  return {box.min - margin, box.max + margin};
+}
+
+bool BroadPhase::IsLarge(const CellRange& r) {
   const double cells = double(r.hi[0] - r.lo[0] + 1) * double(r.hi[1] - r.lo[1] + 1) * double(r.hi[2] - r.lo[2] + 1);
-  if (cells > kMaxCellsPerProxy) {
+  return cells > kMaxCellsPerProxy;
+}
+
+void BroadPhase::File(std::uint32_t proxy, const Aabb& box) {
+  const Aabb fat = Enlarged(box);
+  boxes_[proxy] = {box, fat};
+  const CellRange r = CellsOf(fat);
+  if (IsLarge(r)) {
     filed_[proxy] = Filed::Large;
     large_.push_back(proxy);
     return;
@@ -99,57 +106,73 @@ void BroadPhase::File(std::uint32_t proxy, const Aabb& box) {
   filed_[proxy] = Filed::InGrid;
   cells_[proxy] = r;
   ForEachBucket(r, [&](std::uint32_t b) {
-    std::vector<std::uint32_t>& bucket = buckets_[b];
-    for (const std::uint32_t other : bucket)
-      if (other != proxy && fat_[other].Overlaps(fat)) fresh_.push_back(PairKey(proxy, other));
-    bucket.push_back(proxy);
+    buckets_.ForEach(b, [&](const BucketTable::Entry& other) {
+      if (other.item != proxy && other.box.Overlaps(fat)) fresh_.push_back(PairKey(proxy, other.item));
+    });
+    buckets_.Add(b, {fat, proxy});
   });
 }
 
 void BroadPhase::Unfile(std::uint32_t proxy) {
   if (filed_[proxy] == Filed::InGrid) {
     // One entry per cell covered (two cells may share a bucket).
-    ForEachBucket(cells_[proxy], [&](std::uint32_t b) {
-      std::vector<std::uint32_t>& bucket = buckets_[b];
-      *std::find(bucket.begin(), bucket.end(), proxy) = bucket.back();
-      bucket.pop_back();
-    });
+    ForEachBucket(cells_[proxy], [&](std::uint32_t b) { buckets_.Remove(b, proxy); });
   } else if (filed_[proxy] == Filed::Large) {
     large_.erase(std::find(large_.begin(), large_.end(), proxy));
   }
   filed_[proxy] = Filed::No;
 }
 
+void BroadPhase::ReadAhead(std::uint32_t proxy, const Aabb& box) const {
+  if (filed_[proxy] == Filed::InGrid)
+    ForEachBucket(cells_[proxy], [&](std::uint32_t b) { buckets_.Prefetch(b); });
+  if (!box.finite()) return;
+  const CellRange r = CellsOf(Enlarged(box));
+  if (!IsLarge(r)) ForEachBucket(r, [&](std::uint32_t b) { buckets_.Prefetch(b); });
+}
+
 void BroadPhase::Refile(const std::vector<Aabb>& bounds) {
   fresh_.clear();
+  moved_.clear();
   for (std::uint32_t i = 0; i < bounds.size(); ++i) {
     const Aabb& box = bounds[i];
-    if (filed_[i] != Filed::No) {
-      if (Contains(fat_[i], box)) continue;
-      Unfile(i);
+    if (filed_[i] != Filed::No && Contains(boxes_[i].fat, box)) {
+      boxes_[i].bounds = box;
+      continue;
     }
-    if (box.finite()) File(i, box);
+    if (filed_[i] != Filed::No || box.finite()) moved_.push_back(i);
+  }
+  // The buckets of the colliders to file again lie anywhere in the table:
+  // reading them a few colliders ahead hides the wait for memory.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t m = 0; m < moved_.size(); ++m) {
+    if (m + kAhead < moved_.size()) ReadAhead(moved_[m + kAhead], bounds[moved_[m + kAhead]]);
+    const std::uint32_t i = moved_[m];
+    if (filed_[i] != Filed::No) Unfile(i);
+    if (bounds[i].finite()) File(i, bounds[i]);
   }
   std::sort(fresh_.begin(), fresh_.end());
   fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());
 }
 
-void BroadPhase::TestKeptPairs(const std::vector<Aabb>& bounds, const PairFilter& filter,
-                               std::vector<ProxyPair>& out) {
+void BroadPhase::TestKeptPairs(const PairFilter& filter, std::vector<ProxyPair>& out) {
   // Merges the kept pairs with this step's, dropping those whose enlarged
   // boxes parted or whose colliders left the grid.
   kept_.clear();
   std::size_t p = 0, f = 0;
+  constexpr std::size_t kAhead = 16;  // pairs read ahead: the second boxes lie anywhere
   while (p < pairs_.size() || f < fresh_.size()) {
+    if (p + kAhead < pairs_.size()) __builtin_prefetch(&boxes_[std::uint32_t(pairs_[p + kAhead])]);
     const bool fromKept = f == fresh_.size() || (p < pairs_.size() && pairs_[p] <= fresh_[f]);
     const std::uint64_t key = fromKept ? pairs_[p++] : fresh_[f++];
     if (fromKept && f < fresh_.size() && fresh_[f] == key) ++f;  // found again
     const auto a = std::uint32_t(key >> 32), b = std::uint32_t(key);
-    if (b >= filed_.size() || filed_[a] != Filed::InGrid || filed_[b] != Filed::InGrid ||
-        !fat_[a].Overlaps(fat_[b]))
-      continue;
+    if (b >= filed_.size() || filed_[a] != Filed::InGrid || filed_[b] != Filed::InGrid) continue;
+    const Boxes& x = boxes_[a];
+    const Boxes& y = boxes_[b];
+    if (!x.fat.Overlaps(y.fat)) continue;
     kept_.push_back(key);
-    if (bounds[a].Overlaps(bounds[b]) && filter.Accept(a, b)) out.push_back({a, b});
+    if (x.bounds.Overlaps(y.bounds) && filter.Accept(a, b)) out.push_back({a, b});
   }
   pairs_.swap(kept_);
 }
@@ -174,10 +197,10 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& bounds, const PairFilter& fi
   } else {
     for (std::size_t i = n; i < filed_.size(); ++i) Unfile(std::uint32_t(i));
     filed_.resize(n, Filed::No);
-    fat_.resize(n);
+    boxes_.resize(n);
     cells_.resize(n);
   }
   Refile(bounds);
-  TestKeptPairs(bounds, filter, out);
+  TestKeptPairs(filter, out);
   PairsWithLarge(bounds, filter, out);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/BucketTable.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/WorldShape.h"
 
@@ -37,6 +38,9 @@ class BroadPhase {
   void Rebuild(const std::vector<Aabb>& bounds);
   void ChooseCellSize(const std::vector<Aabb>& bounds);
   void Refile(const std::vector<Aabb>& bounds);
+  [[nodiscard]] Aabb Enlarged(const Aabb& box) const;
+  [[nodiscard]] static bool IsLarge(const CellRange& r);
+  void ReadAhead(std::uint32_t proxy, const Aabb& box) const;
   void File(std::uint32_t proxy, const Aabb& box);
   void Unfile(std::uint32_t proxy);
   [[nodiscard]] int CellCoordinate(float v) const;
@@ -44,7 +48,7 @@ class BroadPhase {
   [[nodiscard]] std::uint32_t Bucket(int x, int y, int z) const;
   template <class Visit>
   void ForEachBucket(const CellRange& r, Visit visit) const;
-  void TestKeptPairs(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out);
+  void TestKeptPairs(const PairFilter& filter, std::vector<ProxyPair>& out);
   void PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) const;
 
   float cellSize_ = 1.0f;
@@ -52,12 +56,18 @@ class BroadPhase {
   int bucketShift_ = 58;
   std::size_t builtFor_ = 0;  // colliders when the grid was last sized
   std::vector<float> extents_;
-  // Per collider: where it is filed, its enlarged box and the cells it covers.
+  // Per collider: where it is filed, its bounds beside its enlarged box (read
+  // together when testing a pair) and the cells it covers.
+  struct Boxes {
+    Aabb bounds;
+    Aabb fat;
+  };
   std::vector<Filed> filed_;
-  std::vector<Aabb> fat_;
+  std::vector<Boxes> boxes_;
   std::vector<CellRange> cells_;
-  std::vector<std::vector<std::uint32_t>> buckets_;
+  BucketTable buckets_;
   std::vector<std::uint32_t> large_;
+  std::vector<std::uint32_t> moved_;  // colliders to file again this step
   // Pairs of filed colliders whose enlarged boxes overlap, as (a << 32 | b)
   // with a < b, sorted; fresh_ holds those found this step.
   std::vector<std::uint64_t> pairs_, fresh_, kept_;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PrefetchAhead.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -42,7 +43,9 @@ void PhysicsWorld::Simulate(float step) {
 }
 
 void PhysicsWorld::IntegrateBodies(float step) {
-  for (Rigidbody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead<32>(bodies_, i);
+    Rigidbody* body = bodies_[i];
     if (body->isKinematic) {
       body->pendingAcceleration_ = Vector3::zero;
       continue;

@@ -7,6 +7,7 @@
 #include "platform/console/Console.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PrefetchAhead.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/FrameHooks.h"
 
@@ -108,7 +109,9 @@ void PhysicsWorld::SyncShapes() {
   shapesStale_ = false;
   syncedChanges_ = Transform::changeCount();
   syncedFrame_ = runtime_.frameCount();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+  const std::size_t count = colliders_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    PrefetchAhead<16>(colliders_, i);
     const Collider& c = *colliders_[i];
     shapes_[i] = c.worldShape();
     Aabb box = shapes_[i].Bounds();
