@@ -16,6 +16,9 @@ constexpr float kCellScale = 4.0f;
 // filed again only every few dozen steps.
 constexpr float kMarginScale = 0.25f;
 constexpr float kMinMargin = 0.05f;
+// The box also reaches this many steps ahead along the collider's last move
+// (up to twice the margin), so a steady mover is filed again less often.
+constexpr float kStepsAhead = 16.0f;
 // Cell coordinates are clamped so that far-off (or huge) bounds stay integers.
 constexpr float kMaxCell = 1 << 20;
 
@@ -83,10 +86,16 @@ void BroadPhase::ForEachBucket(const CellRange& r, Visit visit) const {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) visit(Bucket(x, y, z));
 }
 
-Aabb BroadPhase::Enlarged(const Aabb& box) const {
+Aabb BroadPhase::Enlarged(const Aabb& box, const Aabb& last) const {
   const float m = std::max(MaxExtent(box) * kMarginScale, cellSize_ * kMinMargin);
+  const auto ahead = [m](float now, float before) { return std::clamp((now - before) * kStepsAhead, -2 * m, 2 * m); };
+  const Vector3 move{ahead(box.min.x, last.min.x), ahead(box.min.y, last.min.y), ahead(box.min.z, last.min.z)};
   const Vector3 margin{m, m, m};
-  return {box.min - margin, box.max + margin};
+  return {box.min - margin + Vector3::Min(move, Vector3::zero), box.max + margin + Vector3::Max(move, Vector3::zero)};
+}
+
+Aabb BroadPhase::LastBounds(std::uint32_t proxy, const Aabb& box) const {
+  return filed_[proxy] != Filed::No ? boxes_[proxy].bounds : box;
 }
 
 bool BroadPhase::IsLarge(const CellRange& r) {
@@ -94,8 +103,8 @@ bool BroadPhase::IsLarge(const CellRange& r) {
   return cells > kMaxCellsPerProxy;
 }
 
-void BroadPhase::File(std::uint32_t proxy, const Aabb& box) {
-  const Aabb fat = Enlarged(box);
+void BroadPhase::File(std::uint32_t proxy, const Aabb& box, const Aabb& last) {
+  const Aabb fat = Enlarged(box, last);
   boxes_[proxy] = {box, fat};
   const CellRange r = CellsOf(fat);
   if (IsLarge(r)) {
@@ -127,7 +136,7 @@ void BroadPhase::ReadAhead(std::uint32_t proxy, const Aabb& box) const {
   if (filed_[proxy] == Filed::InGrid)
     ForEachBucket(cells_[proxy], [&](std::uint32_t b) { buckets_.Prefetch(b); });
   if (!box.finite()) return;
-  const CellRange r = CellsOf(Enlarged(box));
+  const CellRange r = CellsOf(Enlarged(box, LastBounds(proxy, box)));
   if (!IsLarge(r)) ForEachBucket(r, [&](std::uint32_t b) { buckets_.Prefetch(b); });
 }
 
@@ -148,8 +157,9 @@ void BroadPhase::Refile(const std::vector<Aabb>& bounds) {
   for (std::size_t m = 0; m < moved_.size(); ++m) {
     if (m + kAhead < moved_.size()) ReadAhead(moved_[m + kAhead], bounds[moved_[m + kAhead]]);
     const std::uint32_t i = moved_[m];
+    const Aabb last = LastBounds(i, bounds[i]);
     if (filed_[i] != Filed::No) Unfile(i);
-    if (bounds[i].finite()) File(i, bounds[i]);
+    if (bounds[i].finite()) File(i, bounds[i], last);
   }
   std::sort(fresh_.begin(), fresh_.end());
   fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());

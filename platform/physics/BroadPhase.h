@@ -38,10 +38,13 @@ class BroadPhase {
   void Rebuild(const std::vector<Aabb>& bounds);
   void ChooseCellSize(const std::vector<Aabb>& bounds);
   void Refile(const std::vector<Aabb>& bounds);
-  [[nodiscard]] Aabb Enlarged(const Aabb& box) const;
+  // The enlarged box of bounds `box`, which were `last` a step before.
+  [[nodiscard]] Aabb Enlarged(const Aabb& box, const Aabb& last) const;
+  // A filed collider's bounds of the step before (box for others).
+  [[nodiscard]] Aabb LastBounds(std::uint32_t proxy, const Aabb& box) const;
   [[nodiscard]] static bool IsLarge(const CellRange& r);
   void ReadAhead(std::uint32_t proxy, const Aabb& box) const;
-  void File(std::uint32_t proxy, const Aabb& box);
+  void File(std::uint32_t proxy, const Aabb& box, const Aabb& last);
   void Unfile(std::uint32_t proxy);
   [[nodiscard]] int CellCoordinate(float v) const;
   [[nodiscard]] CellRange CellsOf(const Aabb& box) const;

@@ -21,7 +21,10 @@ class BucketTable {
   void Add(std::uint32_t bucket, const Entry& entry);
   // Removes one entry for item, which must be in the bucket.
   void Remove(std::uint32_t bucket, std::uint32_t item);
-  void Prefetch(std::uint32_t bucket) const { __builtin_prefetch(&blocks_[bucket]); }
+  void Prefetch(std::uint32_t bucket) const {
+    __builtin_prefetch(&blocks_[bucket]);
+    __builtin_prefetch(reinterpret_cast<const char*>(&blocks_[bucket]) + 64);
+  }
   template <class Visit>
   void ForEach(std::uint32_t bucket, Visit visit) const {
     for (std::uint32_t b = bucket;; b = blocks_[b].next) {
