@@ -12,7 +12,7 @@ constexpr int kMaxCellsPerProxy = 27;
 // few cells, and a cell holds few colliders.
 constexpr float kCellScale = 4.0f;
 // The enlarged box adds this share of the collider's size on every side (and
-// at least kMinMargin cells), so a collider moving a little each step is
+// at least kMinMargin of a cell), so a collider moving a little each step is
 // filed again only every few dozen steps.
 constexpr float kMarginScale = 0.25f;
 constexpr float kMinMargin = 0.05f;

@@ -6,6 +6,8 @@
 // filed again only once its bounds leave its enlarged box, so a step mostly
 // checks that the bounds still fit and tests the kept pairs. Colliders much
 // larger than the cells (a ground plane) are kept apart and compared with all.
+// The cells are sized to the median collider when the grid is set up, and
+// again whenever the number of colliders has doubled or halved since.
 //
 // Colliders are known by their index in the bounds: when a collider leaves,
 // another may take its index (the last one, moved into the gap). That needs no
