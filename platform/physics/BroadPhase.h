@@ -1,13 +1,22 @@
 #pragma once
 // BroadPhase: finds the pairs of colliders whose bounds overlap without
-// testing every pair. Bounds go into a uniform grid hashed into buckets (a
-// counting sort, so a step allocates nothing once its buffers have grown);
-// only colliders sharing a bucket are compared. Colliders much larger than
-// the cells (a ground plane) are kept apart and compared with all.
+// testing every pair, and without redoing the work each step. Each collider
+// is filed in a uniform grid (hashed into buckets) under an enlarged box, and
+// the pairs whose enlarged boxes overlap are kept between steps. A collider is
+// filed again only once its bounds leave its enlarged box, so a step mostly
+// checks that the bounds still fit and tests the kept pairs. Colliders much
+// larger than the cells (a ground plane) are kept apart and compared with all.
+// The cells are sized to the median collider when the grid is set up, and
+// again whenever the number of colliders has doubled or halved since.
+//
+// Colliders are known by their index in the bounds: when a collider leaves,
+// another may take its index (the last one, moved into the gap). That needs no
+// notice, as everything kept is about the boxes at each index.
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/BucketTable.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/WorldShape.h"
 
@@ -18,8 +27,7 @@ struct ProxyPair {
 
 class BroadPhase {
  public:
-  // Appends every accepted pair with overlapping bounds to out, each at least
-  // once (rarely twice: callers remove repeats).
+  // Appends every accepted pair with overlapping bounds to out, once each.
   void FindPairs(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out);
 
  private:
@@ -27,26 +35,45 @@ class BroadPhase {
     int lo[3];
     int hi[3];
   };
-  // A collider's bounds in one bucket, copied there so that comparing the
-  // bucket's colliders reads consecutive memory.
-  struct Entry {
-    Aabb bounds;
-    std::uint32_t proxy;
-  };
+  enum class Filed : std::uint8_t { No, InGrid, Large };
+
+  void Rebuild(const std::vector<Aabb>& bounds);
   void ChooseCellSize(const std::vector<Aabb>& bounds);
+  void Refile(const std::vector<Aabb>& bounds);
+  // The enlarged box of bounds `box`, which were `last` a step before.
+  [[nodiscard]] Aabb Enlarged(const Aabb& box, const Aabb& last) const;
+  // A filed collider's bounds of the step before (box for others).
+  [[nodiscard]] Aabb LastBounds(std::uint32_t proxy, const Aabb& box) const;
+  [[nodiscard]] static bool IsLarge(const CellRange& r);
+  void ReadAhead(std::uint32_t proxy, const Aabb& box) const;
+  void File(std::uint32_t proxy, const Aabb& box, const Aabb& last);
+  void Unfile(std::uint32_t proxy);
   [[nodiscard]] int CellCoordinate(float v) const;
   [[nodiscard]] CellRange CellsOf(const Aabb& box) const;
   [[nodiscard]] std::uint32_t Bucket(int x, int y, int z) const;
-  void FillBuckets(const std::vector<Aabb>& bounds);
-  void PairsInBuckets(const PairFilter& filter, std::vector<ProxyPair>& out) const;
+  template <class Visit>
+  void ForEachBucket(const CellRange& r, Visit visit) const;
+  void TestKeptPairs(const PairFilter& filter, std::vector<ProxyPair>& out);
   void PairsWithLarge(const std::vector<Aabb>& bounds, const PairFilter& filter, std::vector<ProxyPair>& out) const;
 
+  float cellSize_ = 1.0f;
   float inverseCellSize_ = 1.0f;
   int bucketShift_ = 58;
+  std::size_t builtFor_ = 0;  // colliders when the grid was last sized
   std::vector<float> extents_;
-  std::vector<std::uint32_t> entryBucket_, entryProxy_;
-  std::vector<std::uint32_t> bucketStart_;  // bucket b holds sorted_[bucketStart_[b] .. bucketStart_[b + 1])
-  std::vector<Entry> sorted_;
+  // Per collider: where it is filed, its bounds beside its enlarged box (read
+  // together when testing a pair) and the cells it covers.
+  struct Boxes {
+    Aabb bounds;
+    Aabb fat;
+  };
+  std::vector<Filed> filed_;
+  std::vector<Boxes> boxes_;
+  std::vector<CellRange> cells_;
+  BucketTable buckets_;
   std::vector<std::uint32_t> large_;
-  std::vector<std::uint8_t> isLarge_;
+  std::vector<std::uint32_t> moved_;  // colliders to file again this step
+  // Pairs of filed colliders whose enlarged boxes overlap, as (a << 32 | b)
+  // with a < b, sorted; fresh_ holds those found this step.
+  std::vector<std::uint64_t> pairs_, fresh_, kept_;
 };

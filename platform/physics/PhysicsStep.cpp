@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PrefetchAhead.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -42,7 +43,15 @@ void PhysicsWorld::Simulate(float step) {
 }
 
 void PhysicsWorld::IntegrateBodies(float step) {
-  for (Rigidbody* body : bodies_) {
+  // A body that moves makes the next SyncShapes refresh every shape. A
+  // collider on a moving body's own object, a root that no other body moves,
+  // depends on nothing that moves later in this loop: it is placed now, while
+  // its objects are in the cache, and that refresh passes it over.
+  const auto all = [](std::size_t) { return true; };
+  const auto own = [](const Rigidbody& b) -> const void* { return b.ownCollider_; };
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead<32>(bodies_, i, all, own);
+    Rigidbody* body = bodies_[i];
     if (body->isKinematic) {
       body->pendingAcceleration_ = Vector3::zero;
       continue;
@@ -55,6 +64,9 @@ void PhysicsWorld::IntegrateBodies(float step) {
     if (move.x != 0 || move.y != 0 || move.z != 0) {
       Transform& t = body->transform();
       t.SetPosition(t.position() + move);
+      Collider* own = body->ownCollider_;
+      if (own && !body->sharesObject_ && !t.parent() && own->body_ == body && own->proxy_ >= 0)
+        SyncCollider(std::size_t(own->proxy_), syncPass_ + 1);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/console/Console.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PrefetchAhead.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/FrameHooks.h"
 
@@ -26,6 +27,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   shapes_.emplace_back();
   bounds_.emplace_back();
   flags_.emplace_back();
+  synced_.push_back(0);
   AttachToBody(collider);
 }
 
@@ -40,6 +42,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     shapes_[at] = shapes_[last];
     bounds_[at] = bounds_[last];
     flags_[at] = flags_[last];
+    synced_[at] = synced_[last];
     colliders_[at]->proxy_ = int(at);
   }
   colliders_.pop_back();
@@ -47,7 +50,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   shapes_.pop_back();
   bounds_.pop_back();
   flags_.pop_back();
+  synced_.pop_back();
   collider.proxy_ = -1;
+  if (collider.body_ && collider.body_->ownCollider_ == &collider) collider.body_->ownCollider_ = nullptr;
   collider.body_ = nullptr;
 }
 
@@ -57,6 +62,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   body.index_ = int(bodies_.size());
   body.id_ = nextBodyId_++;
   bodies_.push_back(&body);
+  MarkSharedObject(body);
   ReattachColliders(body);
 }
 
@@ -68,19 +74,32 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
   bodies_[at]->index_ = int(at);
   bodies_.pop_back();
   body.index_ = -1;
+  body.ownCollider_ = nullptr;
+  MarkSharedObject(body);
   ReattachColliders(body);
 }
 
 void PhysicsWorld::AttachToBody(Collider& collider) {
+  if (collider.body_ && collider.body_->ownCollider_ == &collider) collider.body_->ownCollider_ = nullptr;
   collider.body_ = nullptr;
   for (Transform* t = &collider.transform(); t; t = t->parent()) {
     for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>()) {
       if (body->index_ >= 0) {
         collider.body_ = body;
+        if (t == &collider.transform() && !body->ownCollider_) body->ownCollider_ = &collider;
         return;
       }
     }
   }
+}
+
+void PhysicsWorld::MarkSharedObject(Rigidbody& body) {
+  // Whether each body of the world on this object shares it with another.
+  std::vector<Rigidbody*> inWorld;
+  for (Rigidbody* other : body.gameObject().GetComponents<Rigidbody>())
+    if (other->index_ >= 0) inWorld.push_back(other);
+  body.sharesObject_ = false;
+  for (Rigidbody* other : inWorld) other->sharesObject_ = inWorld.size() > 1;
 }
 
 void PhysicsWorld::ReattachColliders(Rigidbody& body) {
@@ -108,19 +127,29 @@ void PhysicsWorld::SyncShapes() {
   shapesStale_ = false;
   syncedChanges_ = Transform::changeCount();
   syncedFrame_ = runtime_.frameCount();
+  // Shapes placed already in this refresh (by IntegrateBodies) are passed over.
+  ++syncPass_;
+  const auto wanted = [this](std::size_t k) { return synced_[k] != syncPass_; };
+  const auto body = [](const Collider& c) -> const void* { return c.body_; };
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    const Collider& c = *colliders_[i];
-    shapes_[i] = c.worldShape();
-    Aabb box = shapes_[i].Bounds();
-    const Vector3 margin{kContactMargin * 0.5f, kContactMargin * 0.5f, kContactMargin * 0.5f};
-    bounds_[i] = {box.min - margin, box.max + margin};
-    ProxyFlags& f = flags_[i];
-    f.layer = std::uint8_t(c.gameObject().layer());
-    f.body = c.body_ ? c.body_->id_ : 0;
-    f.bits = (c.isTrigger ? ProxyFlags::kTrigger : 0) | (c.body_ ? ProxyFlags::kHasBody : 0) |
-             (c.body_ && !c.body_->isKinematic ? ProxyFlags::kDynamic : 0);
-    if (!bounds_[i].finite()) f.bits |= ProxyFlags::kSkip;
+    PrefetchAhead<16>(colliders_, i, wanted, body);
+    if (wanted(i)) SyncCollider(i, syncPass_);
   }
+}
+
+void PhysicsWorld::SyncCollider(std::size_t i, std::uint64_t pass) {
+  const Collider& c = *colliders_[i];
+  shapes_[i] = c.worldShape();
+  Aabb box = shapes_[i].Bounds();
+  const Vector3 margin{kContactMargin * 0.5f, kContactMargin * 0.5f, kContactMargin * 0.5f};
+  bounds_[i] = {box.min - margin, box.max + margin};
+  ProxyFlags& f = flags_[i];
+  f.layer = std::uint8_t(c.gameObject().layer());
+  f.body = c.body_ ? c.body_->id_ : 0;
+  f.bits = (c.isTrigger ? ProxyFlags::kTrigger : 0) | (c.body_ ? ProxyFlags::kHasBody : 0) |
+           (c.body_ && !c.body_->isKinematic ? ProxyFlags::kDynamic : 0);
+  if (!bounds_[i].finite()) f.bits |= ProxyFlags::kSkip;
+  synced_[i] = pass;
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {

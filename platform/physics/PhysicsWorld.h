@@ -67,12 +67,15 @@ class PhysicsWorld final : public RuntimeService {
     ShapeContact contact;
   };
 
+  // Places collider i's shape as part of refresh `pass`.
+  void SyncCollider(std::size_t i, std::uint64_t pass);
   void IntegrateBodies(float step);
   void FindTouching();
   void SolveContacts();
   void ReportStarts();
   void AttachToBody(Collider& collider);
   void ReattachColliders(Rigidbody& body);
+  void MarkSharedObject(Rigidbody& body);
   [[nodiscard]] bool WasTouching(std::uint64_t key) const;
 
   Runtime& runtime_;
@@ -91,6 +94,8 @@ class PhysicsWorld final : public RuntimeService {
   std::vector<WorldShape> shapes_;
   std::vector<Aabb> bounds_;
   std::vector<ProxyFlags> flags_;
+  std::vector<std::uint64_t> synced_;  // the refresh that last placed each shape
+  std::uint64_t syncPass_ = 0;         // refreshes of all shapes so far
   std::vector<Rigidbody*> bodies_;
 
   BroadPhase broadPhase_;

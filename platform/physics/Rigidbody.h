@@ -8,6 +8,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
 
+class Collider;
+
 enum class ForceMode {
   Force = 0,           // a force in newtons, applied over the next physics step
   Impulse = 1,         // a change of momentum, applied at once
@@ -36,4 +38,8 @@ class Rigidbody : public Behaviour {
   Vector3 pendingAcceleration_;  // from Force and Acceleration, cleared by each step
   int index_ = -1;               // index in the world's body list; -1 outside it
   unsigned id_ = 0;              // identity in the world, new each time it joins
+  // A collider on the body's own object that moves with it, refreshed right
+  // after the body moves when nothing else can move it (see IntegrateBodies).
+  Collider* ownCollider_ = nullptr;
+  bool sharesObject_ = false;  // another body of the world is on the same object
 };

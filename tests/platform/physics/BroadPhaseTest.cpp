@@ -67,6 +67,50 @@ TEST(BroadPhaseTest, FindsExactlyThePairsABruteForceTestFinds) {
   }
 }
 
+// One broad phase kept over many steps, as the world keeps it: boxes drift,
+// jump, grow past the cells, turn non-finite and back, and leave (the last
+// taking the gap) or join. Every step must match the brute-force test, with
+// no pair repeated.
+TEST(BroadPhaseTest, KeepsFindingExactlyThoseWhileBoxesMoveComeAndGo) {
+  Field field = RandomField(4, 300);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> drift(-0.15f, 0.15f), chance(0, 1);
+  BroadPhase broad;
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    for (std::size_t i = 0; i + 2 < field.bounds.size(); ++i) {
+      Aabb& box = field.bounds[i];
+      const Vector3 move = chance(random) < 0.01f ? Vector3{drift(random), 0, drift(random)} * 100
+                                                  : Vector3{drift(random), drift(random), drift(random)};
+      box = {box.min + move, box.max + move};
+      if (chance(random) < 0.003f) box.max += Vector3{30, 0, 30};  // grows past the cells
+    }
+    const std::size_t odd = std::size_t(step / 7) % field.bounds.size();
+    if (step % 7 == 3) field.bounds[odd].min.x = NAN;
+    if (step % 7 == 4) field.bounds[odd].min.x = field.bounds[odd].max.x - 1;
+    if (step % 5 == 0 && field.bounds.size() > 2) {  // one leaves, the last takes its place
+      const std::size_t gone = std::size_t(chance(random) * float(field.bounds.size() - 1));
+      field.bounds[gone] = field.bounds.back();
+      field.flags[gone] = field.flags.back();
+      field.bounds.pop_back();
+      field.flags.pop_back();
+    }
+    if (step % 9 == 0) {  // a few join
+      Field more = RandomField(100 + unsigned(step), 6);
+      field.bounds.insert(field.bounds.end(), more.bounds.begin(), more.bounds.begin() + 6);
+      field.flags.insert(field.flags.end(), more.flags.begin(), more.flags.begin() + 6);
+    }
+    if (step == 60) {  // most leave at once
+      field.bounds.resize(field.bounds.size() / 3);
+      field.flags.resize(field.bounds.size());
+    }
+    std::vector<ProxyPair> found;
+    broad.FindPairs(field.bounds, field.filter(), found);
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, BruteForce(field));
+  }
+}
+
 TEST(BroadPhaseTest, TheFilterKeepsStaticPairsAndSharedBodiesOut) {
   Field field;
   field.layers.fill(~0u);

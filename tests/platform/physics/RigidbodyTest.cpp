@@ -72,4 +72,37 @@ TEST_F(RigidbodyTest, BadMassCountsAsATinyMass) {
   EXPECT_NEAR(body.velocity.x, 1.0f, 1e-4f);
 }
 
+// After a step, the world's shapes are where the transforms ended up, even
+// when a transform is moved twice in the step: by two bodies on one object,
+// or by a body and then by the moving parent body it sits under.
+TEST_F(RigidbodyTest, ShapesFollowEveryMoveOfTheStep) {
+  const auto moving = [this](Collider& c, Vector3 velocity) -> Rigidbody& {
+    Rigidbody& body = c.gameObject().AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.velocity = velocity;
+    return body;
+  };
+  const auto placedAtItsTransform = [](const Collider& c) {
+    return Physics::CheckSphere(c.transform().position(), 0.01f);
+  };
+  SphereCollider& shared = Sphere("Shared", {0, 0, 0}, 0.05f);
+  moving(shared, {10, 0, 0});
+  Rigidbody& second = moving(shared, {0, 10, 0});
+  SphereCollider& child = Sphere("Child", {50, 0, 0}, 0.05f);
+  moving(child, {10, 0, 0});
+  SphereCollider& parent = Sphere("Parent", {50, 0, 5}, 0.05f);
+  moving(parent, {0, 10, 0});
+  child.transform().SetParent(&parent.transform());
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 1) second.SetEnabled(false);
+    if (step == 2) second.SetEnabled(true);
+    OneSubStep();
+    EXPECT_TRUE(placedAtItsTransform(shared));
+    EXPECT_TRUE(placedAtItsTransform(child));
+    EXPECT_TRUE(placedAtItsTransform(parent));
+  }
+  EXPECT_NEAR(shared.transform().position().y, 0.4f, 1e-4f);  // the second body moved it in two steps
+}
+
 }  // namespace
