@@ -14,6 +14,7 @@ void MessageQueue::Add(Bytes o) {
   std::lock_guard lock(mMutex);
   mBytes += o.size();
   mMessageList.push_back(std::move(o));
+  mCount.store(mMessageList.size(), std::memory_order_release);
 }
 
 bool MessageQueue::TryAdd(Bytes& o, std::size_t maxBytes) {
@@ -21,6 +22,7 @@ bool MessageQueue::TryAdd(Bytes& o, std::size_t maxBytes) {
   if (mBytes + o.size() > maxBytes) return false;
   mBytes += o.size();
   mMessageList.push_back(std::move(o));
+  mCount.store(mMessageList.size(), std::memory_order_release);
   return true;
 }
 
@@ -35,12 +37,10 @@ void MessageQueue::MoveTo(std::vector<Bytes>& bytesList) {
                    std::make_move_iterator(mMessageList.end()));
   mMessageList.clear();
   mBytes = 0;
+  mCount.store(0, std::memory_order_release);
 }
 
-bool MessageQueue::Empty() const {
-  std::lock_guard lock(mMutex);
-  return mMessageList.empty();
-}
+bool MessageQueue::Empty() const { return mCount.load(std::memory_order_acquire) == 0; }
 
 void MessageQueue::Dispose() {
   std::vector<Bytes> queued;
