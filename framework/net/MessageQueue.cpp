@@ -33,8 +33,14 @@ std::size_t MessageQueue::QueuedBytes() const {
 
 void MessageQueue::MoveTo(std::vector<Bytes>& bytesList) {
   std::lock_guard lock(mMutex);
-  bytesList.insert(bytesList.end(), std::make_move_iterator(mMessageList.begin()),
-                   std::make_move_iterator(mMessageList.end()));
+  // Into an empty list the two simply trade places: the lock is held for no
+  // copy, and the queue keeps the list's room for the next packets.
+  if (bytesList.empty()) {
+    bytesList.swap(mMessageList);
+  } else {
+    bytesList.insert(bytesList.end(), std::make_move_iterator(mMessageList.begin()),
+                     std::make_move_iterator(mMessageList.end()));
+  }
   mMessageList.clear();
   mBytes = 0;
   mCount.store(0, std::memory_order_release);
