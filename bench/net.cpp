@@ -1,6 +1,6 @@
 // The network path over loopback beside a plain blocking socket exchanging the
 // same bytes in the same run: one-way throughput of 100-byte packets, and
-// request-reply round trips.
+// request-reply round trips; and the cost of pumping when nothing arrived.
 
 #include <benchmark/benchmark.h>
 
@@ -214,5 +214,18 @@ void BM_RoundTrip_PlainSocket(benchmark::State& state) {
   close(fd);
 }
 BENCHMARK(BM_RoundTrip_PlainSocket)->UseRealTime();
+
+// The pump of a connected manager when nothing has arrived: what a frame
+// loop or the update thread pays on every call.
+void BM_IdleUpdate_NetManager(benchmark::State& state) {
+  Console::SetStandardOutput(false);
+  Peer sink;
+  Networks::NetManager net;
+  ConnectManager(net, sink.port());
+  net.Update();  // the connect event
+  for (auto _ : state) net.Update();
+  net.Close();
+}
+BENCHMARK(BM_IdleUpdate_NetManager);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// IMessageQueue over a list guarded by its own mutex.
+// IMessageQueue over a list guarded by its own mutex. Empty reads a count
+// kept beside the list, so a pump polling an empty queue takes no lock.
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -32,6 +34,8 @@ class MessageQueue final : public IMessageQueue {
   mutable std::mutex mMutex;
   std::vector<Bytes> mMessageList;
   std::size_t mBytes = 0;
+  // mMessageList.size(), written under mMutex.
+  std::atomic<std::size_t> mCount{0};
 };
 
 }  // namespace Networks

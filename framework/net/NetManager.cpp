@@ -89,6 +89,7 @@ void NetManager::Connect(const std::string& IP, std::int32_t port) {
     mReconnecting = false;
     mFailedAttempts = 0;
     mReconnectAt.reset();
+    mReconnectPlanned = false;
   }
   tcp->SetHostPort(IP, port);
   tcp->Connect();
@@ -100,6 +101,7 @@ void NetManager::Close() {
     mWantConnection = false;
     mReconnecting = false;
     mReconnectAt.reset();
+    mReconnectPlanned = false;
   }
   if (NetworkTCP* tcp = mTCP.load()) tcp->Close();
 }
@@ -130,13 +132,16 @@ void NetManager::ScheduleReconnect() {
   }
   const double random = std::uniform_real_distribution<double>(0.0, 1.0)(mRandom);
   mReconnectAt = std::chrono::steady_clock::now() + Backoff::Delay(mFailedAttempts, settings, random);
+  mReconnectPlanned = true;
 }
 
 void NetManager::ReconnectIfDue() {
+  if (!mReconnectPlanned.load()) return;
   {
     std::lock_guard lock(mReconnectLock);
     if (!mReconnectAt || std::chrono::steady_clock::now() < *mReconnectAt) return;
     mReconnectAt.reset();
+    mReconnectPlanned = false;
     mReconnecting = true;
   }
   if (NetworkTCP* tcp = mTCP.load()) tcp->Reconnect();
@@ -202,6 +207,7 @@ std::uint32_t NetManager::SendAndRegister(const Packet& packet, const google::pr
     id = callbackCache.Add(type, std::move(callback));
     if (mSettings.replyTimeout.count() > 0) {
       mPending.push_back({std::chrono::steady_clock::now() + mSettings.replyTimeout, type, id});
+      mPendingCount = mPending.size();
     }
   }
   Queue(packet);
@@ -250,6 +256,7 @@ void NetManager::QueueResultCode(std::int32_t code) {
   Reserve(kCodeCost);
   std::lock_guard lock(mResultLock);
   resultCodeQueue.push_back(code);
+  mQueuedCodes = resultCodeQueue.size();
 }
 
 void NetManager::ParseResult(Result&& result, std::uint8_t format, std::int32_t stat, std::int32_t seq,
@@ -266,6 +273,7 @@ void NetManager::ParseResult(Result&& result, std::uint8_t format, std::int32_t 
   Reserve(CostOf(packet));
   std::lock_guard lock(mReceiveLock);
   receivePacketQueue.push_back(std::move(packet));
+  mQueuedReplies = receivePacketQueue.size();
 }
 
 void NetManager::Update() {
@@ -283,10 +291,12 @@ void NetManager::Update() {
 }
 
 void NetManager::DispatchReplies() {
+  if (mQueuedReplies.load() == 0) return;
   std::vector<ReceivePacket> batch;
   {
     std::lock_guard lock(mReceiveLock);
     batch.swap(receivePacketQueue);
+    mQueuedReplies = 0;
   }
   std::size_t cost = 0;
   for (const ReceivePacket& packet : batch) cost += CostOf(packet);
@@ -304,6 +314,7 @@ void NetManager::DispatchReplies() {
     std::lock_guard lock(mReceiveLock);
     receivePacketQueue.insert(receivePacketQueue.begin(), std::make_move_iterator(next + 1),
                               std::make_move_iterator(batch.end()));
+    mQueuedReplies = receivePacketQueue.size();
     throw;
   }
 }
@@ -332,6 +343,7 @@ void NetManager::Dispatch(const ReceivePacket& packet) {
 }
 
 void NetManager::DeliverResultCode() {
+  if (mQueuedCodes.load() == 0) return;
   Multicast<std::int32_t> action;
   {
     std::lock_guard lock(mTableLock);
@@ -344,12 +356,15 @@ void NetManager::DeliverResultCode() {
     if (resultCodeQueue.empty()) return;
     code = resultCodeQueue.front();
     resultCodeQueue.pop_front();
+    mQueuedCodes = resultCodeQueue.size();
   }
   mQueuedBytes -= kCodeCost;
   action(code);
 }
 
 void NetManager::ExpireReplies() {
+  // The clock is read only while some request waits for its reply.
+  if (mPendingCount.load() == 0) return;
   std::vector<std::int32_t> expired;
   {
     const auto now = std::chrono::steady_clock::now();
@@ -361,6 +376,7 @@ void NetManager::ExpireReplies() {
       }
       mPending.pop_front();
     }
+    mPendingCount = mPending.size();
   }
   for (const std::int32_t code : expired) {
     try {

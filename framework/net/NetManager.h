@@ -175,8 +175,13 @@ class NetManager {
   std::atomic<bool> threadUpdate{false};
   ReplyTable callbackCache;
   ReplyTable listenCallback;
-  std::vector<ReceivePacket> receivePacketQueue;
-  std::deque<std::int32_t> resultCodeQueue;
+  std::vector<ReceivePacket> receivePacketQueue;  // guarded by mReceiveLock
+  std::deque<std::int32_t> resultCodeQueue;       // guarded by mResultLock
+  // The lengths of the two queues and of mPending, written under their locks:
+  // the pump looks at them first and takes no lock while nothing waits.
+  std::atomic<std::size_t> mQueuedReplies{0};
+  std::atomic<std::size_t> mQueuedCodes{0};
+  std::atomic<std::size_t> mPendingCount{0};
   std::atomic<std::size_t> mQueuedBytes{0};
   std::atomic<std::size_t> mMaxQueuedBytes{NetSettings{}.maxReceiveQueueBytes};
   NetSettings mSettings;               // guarded by mTableLock
@@ -188,6 +193,8 @@ class NetManager {
   bool mReconnecting = false;    // the current attempt is a reconnection
   std::int32_t mFailedAttempts = 0;
   std::optional<std::chrono::steady_clock::time_point> mReconnectAt;
+  // mReconnectAt is set: read by the pump without the lock.
+  std::atomic<bool> mReconnectPlanned{false};
   std::minstd_rand mRandom{std::random_device{}()};
 
   // Guards the two tables and the three multicasts.

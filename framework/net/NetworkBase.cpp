@@ -213,10 +213,12 @@ void NetworkBase::UpdatePacket() {
 }
 
 void NetworkBase::UpdateEvent() {
+  if (!mEventsPending.load(std::memory_order_acquire)) return;
   std::vector<NetworkEvent> events;
   {
     std::lock_guard lock(mNetworkEvtLock);
     events.swap(mNetworkEvtList);
+    mEventsPending.store(false, std::memory_order_relaxed);
   }
   try {
     for (const NetworkEvent& evt : events) evt.evtHandle(evt.sender, evt.result, evt.msg);
@@ -227,17 +229,22 @@ void NetworkBase::UpdateEvent() {
 
 void NetworkBase::ReportSocketConnected(std::int32_t result, const std::string& msg) {
   std::lock_guard lock(mNetworkEvtLock);
-  if (OnConnect) mNetworkEvtList.push_back({this, result, msg, OnConnect});
+  if (OnConnect) QueueEvent({this, result, msg, OnConnect});
 }
 
 void NetworkBase::ReportSocketClosed(std::int32_t result, const std::string& msg) {
   std::lock_guard lock(mNetworkEvtLock);
-  if (OnClosed) mNetworkEvtList.push_back({this, result, msg, OnClosed});
+  if (OnClosed) QueueEvent({this, result, msg, OnClosed});
 }
 
 void NetworkBase::AddNetworkEvt(NetworkEvent evt) {
   std::lock_guard lock(mNetworkEvtLock);
+  QueueEvent(std::move(evt));
+}
+
+void NetworkBase::QueueEvent(NetworkEvent evt) {
   mNetworkEvtList.push_back(std::move(evt));
+  mEventsPending.store(true, std::memory_order_release);
 }
 
 }  // namespace Networks

@@ -100,6 +100,9 @@ class NetworkBase {
   NetworkEventHandler OnClosed;
   std::vector<NetworkEvent> mNetworkEvtList;
   std::mutex mNetworkEvtLock;
+  // mNetworkEvtList is not empty; written under mNetworkEvtLock, read by the
+  // pump without it.
+  std::atomic<bool> mEventsPending{false};
   const std::int32_t mMaxBytesOnceSent;  // kept for transports that cut packets; TCP sends them whole
   const std::int32_t mMaxReceiveBuffer;
   std::atomic<int> mClientSocket{-1};
@@ -118,6 +121,8 @@ class NetworkBase {
  private:
   void ReceiveThread();
   void ReceiveLoop(StreamBuffer& buffer);
+  // Appends to the event list; the caller holds mNetworkEvtLock.
+  void QueueEvent(NetworkEvent evt);
 };
 
 }  // namespace Networks

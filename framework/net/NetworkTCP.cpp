@@ -126,7 +126,8 @@ void NetworkTCP::SendLoop() {
   workList.reserve(10);
   while (mSendWork.load()) {
     // One unit per queued packet, and one from StopAllThread: the thread
-    // sleeps here, also while unconnected, and never spins.
+    // sleeps here, also while unconnected, and never polls (the wait spins
+    // only a few turns before it blocks).
     mSendSemaphore.WaitResource();
     // Packets queued while the connection is down stay queued until the stop.
     if (!IsConnect() || mSendMsgQueue.Empty()) continue;

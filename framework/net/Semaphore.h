@@ -1,9 +1,11 @@
 #pragma once
 // A counting semaphore: the send thread sleeps on it until packets are queued.
+//
+// The count is one atomic that waiters sleep on (a futex): a unit costs the
+// producer no lock, and a wake-up only when somebody waits.
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace Networks {
 
@@ -16,9 +18,7 @@ class Semaphore {
   void ProduceResrouce(std::int32_t count = 1);
 
  private:
-  std::int32_t mResource = 0;
-  std::mutex mResourceObj;
-  std::condition_variable mAvailable;
+  std::atomic<std::int32_t> mResource{0};
 };
 
 }  // namespace Networks

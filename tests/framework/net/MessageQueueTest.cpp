@@ -22,6 +22,23 @@ TEST(MessageQueueTest, MoveToAppendsOldestFirstAndEmptiesTheQueue) {
   EXPECT_TRUE(queue.Empty());
 }
 
+TEST(MessageQueueTest, MoveToAnEmptyListTakesEverythingAndTheQueueStartsAfresh) {
+  Networks::MessageQueue queue(10);
+  queue.Add({1});
+  queue.Add({2, 2});
+  std::vector<Bytes> list;
+  queue.MoveTo(list);
+  EXPECT_EQ(list, (std::vector<Bytes>{{1}, {2, 2}}));
+  EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(queue.QueuedBytes(), 0u);
+  Bytes next{3};
+  EXPECT_TRUE(queue.TryAdd(next, 1));
+  EXPECT_FALSE(queue.Empty());
+  list.clear();
+  queue.MoveTo(list);
+  EXPECT_EQ(list, (std::vector<Bytes>{{3}}));
+}
+
 TEST(MessageQueueTest, DisposeReturnsQueuedArraysToThePool) {
   Networks::StreamBufferPool::Clear();
   Networks::MessageQueue queue(10);
