@@ -29,6 +29,7 @@ struct TypeFacts {
   const std::type_info* type;
   const google::protobuf::Reflection* reflection;
   std::vector<const FieldDescriptor*> messageFields;
+  bool generated = false;
 };
 struct KnownTypes {
   std::vector<TypeFacts> types;
@@ -76,11 +77,22 @@ const TypeFacts& Facts(const google::protobuf::Message& message, TypeFacts& scra
   auto next = std::make_unique<KnownTypes>();
   if (current != nullptr) next->types = current->types;
   next->types.push_back(FactsOf(message));
+  next->types.back().generated = true;
   next->older.reset(current);
   const KnownTypes* published = next.release();
   knownTypes.store(published, std::memory_order_release);
   return published->types.back();
 }
+
+// Whether a generated message may hold undeclared fields of its own: they
+// live in a container that its metadata points to only once one was needed.
+// Reading the flag costs far less than the reflection's accessor, an
+// out-of-line call through the type's layout.
+struct Metadata : google::protobuf::MessageLite {
+  static bool MayHoldUnknownFields(const google::protobuf::MessageLite& message) {
+    return (message.*(&Metadata::_internal_metadata_)).have_unknown_fields();
+  }
+};
 
 // Message::DiscardUnknownFields lists every set field through reflection,
 // which costs several times a small message's parse; this walks only the
@@ -89,7 +101,10 @@ void DropUnknownFields(google::protobuf::Message& message) {
   TypeFacts scratch;
   const TypeFacts& facts = Facts(message, scratch);
   const auto* reflection = facts.reflection;
-  if (!reflection->GetUnknownFields(message).empty()) reflection->MutableUnknownFields(&message)->Clear();
+  if ((!facts.generated || Metadata::MayHoldUnknownFields(message)) &&
+      !reflection->GetUnknownFields(message).empty()) {
+    reflection->MutableUnknownFields(&message)->Clear();
+  }
   for (const FieldDescriptor* field : facts.messageFields) {
     if (field->is_repeated()) {
       const int count = reflection->FieldSize(message, field);
