@@ -100,12 +100,14 @@ struct Buffers {
 constinit Immortal<Buffers> buffers;
 
 // One free array kept by the thread that gave it back. Only the owner touches
-// the array; other threads read `lease` and `held`, and under the lock may
-// void the lease of a cache whose array is out.
+// the array; other threads read `lease` and `heldSize`, and under the lock may
+// void the lease: of a cache whose array is out, to make room, or of one whose
+// array they ask for, which then counts as theirs (they get a new array of the
+// size and the owner frees the one it kept).
 struct ThreadCache {
   Bytes slot;
   std::atomic<std::uint64_t> lease{0};  // the epoch of the lease, 0 for none
-  std::atomic<bool> held{false};        // whether slot holds an array
+  std::atomic<std::size_t> heldSize{0}; // the size of the array in slot, 0 for none
   ThreadCache* next = nullptr;          // the links, under the lock
   ThreadCache* previous = nullptr;
   bool listed = false;    // owner, under the lock
@@ -119,14 +121,15 @@ struct ThreadCache {
   [[nodiscard]] bool Leased() const {
     return lease.load(std::memory_order_relaxed) == buffers.value.epoch.load(std::memory_order_relaxed);
   }
-  [[nodiscard]] bool Counted() const { return Leased() && held.load(std::memory_order_relaxed); }
+  [[nodiscard]] bool Holds() const { return heldSize.load(std::memory_order_relaxed) != 0; }
+  [[nodiscard]] bool Counted() const { return Leased() && Holds(); }
   Bytes TakeSlot() {
-    held.store(false, std::memory_order_relaxed);
+    heldSize.store(0, std::memory_order_relaxed);
     return std::move(slot);
   }
   void FillSlot(Bytes&& array) {
     slot = std::move(array);
-    held.store(true, std::memory_order_relaxed);
+    heldSize.store(slot.size(), std::memory_order_relaxed);
   }
   // Under the lock: an array held under a void lease, to be freed.
   Bytes DropVoided() { return Leased() ? Bytes{} : TakeSlot(); }
@@ -145,7 +148,7 @@ ThreadCache::~ThreadCache() {
   if (Leased()) {
     // The lease is given up and its array, still pooled, moves to the lists.
     --pool.leased;
-    if (held.load(std::memory_order_relaxed)) {
+    if (Holds()) {
       const auto size = static_cast<std::int32_t>(slot.size());
       pool.free.Put(size, TakeSlot());
     }
@@ -168,7 +171,20 @@ bool MakeRoom(Buffers& pool) {
   if (pool.free.count + pool.leased <= StreamBufferPool::BUFFER_POOL_SIZE) return true;
   if (CountBuffers(pool) > StreamBufferPool::BUFFER_POOL_SIZE) return false;
   for (ThreadCache* c = pool.caches; c; c = c->next) {
-    if (c->Leased() && !c->held.load(std::memory_order_relaxed)) {
+    if (c->Leased() && !c->Holds()) {
+      c->lease.store(0, std::memory_order_relaxed);
+      --pool.leased;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Under the lock: takes the array of size that another thread keeps out of the
+// count, so that a lookup finds every pooled array; false when none has one.
+bool Claim(Buffers& pool, std::int32_t size) {
+  for (ThreadCache* c = pool.caches; c; c = c->next) {
+    if (c->Leased() && c->heldSize.load(std::memory_order_relaxed) == static_cast<std::size_t>(size)) {
       c->lease.store(0, std::memory_order_relaxed);
       --pool.leased;
       return true;
@@ -202,9 +218,10 @@ void Grant(Buffers& pool, ThreadCache& mine) {
     std::lock_guard guard(pool.lock);
     if (!cache.finished) voided = cache.DropVoided();
     found = pool.free.Take(size, buffer);
+    if (!found) Claim(pool, size);
   }
   if (!found) {
-    buffer.resize(static_cast<std::size_t>(size));
+    buffer.resize(static_cast<std::size_t>(size));  // also in place of a claimed array
   } else if (zeroed) {
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
   }
@@ -230,7 +247,7 @@ bool CachedFits(const ThreadCache& mine, std::int32_t size) {
   }
   // The thread keeps the latest array it gave back: the one of the size it
   // is now using.
-  if (cache.held.load(std::memory_order_relaxed)) {
+  if (cache.Holds()) {
     const auto size = static_cast<std::int32_t>(cache.slot.size());
     pool.free.Put(size, cache.TakeSlot());
   } else if (!cache.Leased()) {
@@ -306,7 +323,7 @@ Bytes StreamBufferPool::DeepCopy(std::span<const std::uint8_t> bytes) {
 void StreamBufferPool::RecycleBuffer(Bytes&& buffer) {
   if (buffer.empty()) return;
   ThreadCache& mine = cache;
-  if (!mine.held.load(std::memory_order_relaxed) && mine.Leased()) {
+  if (!mine.Holds() && mine.Leased()) {
     mine.FillSlot(std::move(buffer));
     return;
   }
