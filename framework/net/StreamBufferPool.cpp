@@ -230,7 +230,7 @@ void Grant(Buffers& pool, ThreadCache& mine) {
 
 // Whether the calling thread's own array has exactly size bytes.
 bool CachedFits(const ThreadCache& mine, std::int32_t size) {
-  return mine.slot.size() == static_cast<std::size_t>(size) && mine.Leased();
+  return mine.heldSize.load(std::memory_order_relaxed) == static_cast<std::size_t>(size) && mine.Leased();
 }
 
 [[gnu::noinline]] void PutShared(Bytes&& buffer) {

@@ -4,7 +4,8 @@
 // recycled, so an array that its taker overwrites whole is never zeroed.
 // Each thread keeps the last array it gave back for itself, outside the lock;
 // such an array still counts in bufferCount() and the cap, and Clear() drops
-// it too (its thread frees the memory at its next call).
+// it too (its thread frees the memory at its next call). Another thread that
+// asks for its size gets a new array in its place.
 
 #include "framework/net/Bytes.h"
 #include "framework/net/StreamBuffer.h"
