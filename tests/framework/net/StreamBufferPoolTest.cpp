@@ -167,6 +167,38 @@ TEST_F(StreamBufferPoolTest, TheCapCountsOnlyArraysInThePoolWhateverThreadGaveTh
   EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
 }
 
+TEST_F(StreamBufferPoolTest, ThreadsTakingAndGivingBackAtOnceLeaveEveryCountedArrayToBeTaken) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      std::vector<Bytes> out;
+      for (int i = 0; i < 3000; ++i) {
+        if (i % 3 == 2) {
+          StreamBufferPool::RecycleBuffer(std::move(out.back()));
+          out.pop_back();
+        } else {
+          out.push_back(StreamBufferPool::GetBuffer(1 + (i * 7 + t) % 5));
+        }
+      }
+      for (Bytes& array : out) StreamBufferPool::RecycleBuffer(std::move(array));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const int counted = StreamBufferPool::bufferCount();
+  EXPECT_GT(counted, 0);
+  EXPECT_LE(counted, StreamBufferPool::BUFFER_POOL_SIZE + 1);
+  int taken = 0;
+  for (int size = 1; size <= 5; ++size) {
+    for (int i = 0; i <= StreamBufferPool::BUFFER_POOL_SIZE; ++i) {
+      const int before = StreamBufferPool::bufferCount();
+      (void)StreamBufferPool::GetBuffer(size);
+      taken += before - StreamBufferPool::bufferCount();
+    }
+  }
+  EXPECT_EQ(taken, counted);
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+}
+
 TEST_F(StreamBufferPoolTest, CopiesOfBuffersSlicesAndBytes) {
   Networks::StreamBuffer stream(6, true, true);
   const std::string text = "abcdef";
