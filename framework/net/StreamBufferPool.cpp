@@ -127,9 +127,12 @@ struct ThreadCache {
     heldSize.store(0, std::memory_order_relaxed);
     return std::move(slot);
   }
+  // The size is read before the move: reading it back from slot right after
+  // the move's wide store would wait for that store to complete.
   void FillSlot(Bytes&& array) {
+    const std::size_t size = array.size();
     slot = std::move(array);
-    heldSize.store(slot.size(), std::memory_order_relaxed);
+    heldSize.store(size, std::memory_order_relaxed);
   }
   // Under the lock: an array held under a void lease, to be freed.
   Bytes DropVoided() { return Leased() ? Bytes{} : TakeSlot(); }
