@@ -28,9 +28,13 @@ void AppendPiece(std::string& out, std::string_view piece) {
 std::int64_t CommonMethod::Hash(const std::uint8_t* bytes, std::size_t len) {
   // Each byte moves up 7 bits per later byte, so a byte followed by ten or
   // more is shifted out of the 64 bits entirely: only the last ten bytes count.
+  // Unfolded, H is the xor of each byte shifted by 7 bits per byte after it;
+  // the terms do not depend on each other, unlike the fold's steps.
   constexpr std::size_t kBytesThatCount = 10;
+  const std::size_t counted = len < kBytesThatCount ? len : kBytesThatCount;
   std::uint64_t h = 0;
-  for (std::size_t i = len > kBytesThatCount ? len - kBytesThatCount : 0; i < len; ++i) h = (h << 7) ^ bytes[i];
+  for (std::size_t after = 0; after < counted; ++after)
+    h ^= std::uint64_t{bytes[len - 1 - after]} << (7 * after);
   return static_cast<std::int64_t>(h);
 }
 

@@ -29,6 +29,7 @@ struct TypeFacts {
   const std::type_info* type;
   const google::protobuf::Reflection* reflection;
   std::vector<const FieldDescriptor*> messageFields;
+  bool generated = false;
 };
 struct KnownTypes {
   std::vector<TypeFacts> types;
@@ -62,12 +63,18 @@ bool IsGenerated(const google::protobuf::Message& message) {
   return prototype != nullptr && typeid(*prototype) == typeid(message);
 }
 
+// The kept facts of message's type, or null when it was not seen yet or is
+// not a generated type.
+const TypeFacts* KnownFacts(const google::protobuf::Message& message) {
+  const KnownTypes* known = knownTypes.load(std::memory_order_acquire);
+  return known != nullptr ? known->Find(typeid(message)) : nullptr;
+}
+
 // The facts of message's type: kept for the generated types, made into
 // scratch each time for any other.
 const TypeFacts& Facts(const google::protobuf::Message& message, TypeFacts& scratch) {
   const std::type_info& type = typeid(message);
-  if (const KnownTypes* known = knownTypes.load(std::memory_order_acquire))
-    if (const TypeFacts* t = known->Find(type)) return *t;
+  if (const TypeFacts* t = KnownFacts(message)) return *t;
   if (!IsGenerated(message)) return scratch = FactsOf(message);
   std::lock_guard lock(publishing);
   const KnownTypes* current = knownTypes.load(std::memory_order_acquire);
@@ -76,20 +83,34 @@ const TypeFacts& Facts(const google::protobuf::Message& message, TypeFacts& scra
   auto next = std::make_unique<KnownTypes>();
   if (current != nullptr) next->types = current->types;
   next->types.push_back(FactsOf(message));
+  next->types.back().generated = true;
   next->older.reset(current);
   const KnownTypes* published = next.release();
   knownTypes.store(published, std::memory_order_release);
   return published->types.back();
 }
 
+// Whether a generated message may hold undeclared fields of its own: they
+// live in a container that its metadata points to only once one was needed.
+// Reading the flag costs far less than the reflection's accessor, an
+// out-of-line call through the type's layout.
+struct Metadata : google::protobuf::MessageLite {
+  static bool MayHoldUnknownFields(const google::protobuf::MessageLite& message) {
+    return (message.*(&Metadata::_internal_metadata_)).have_unknown_fields();
+  }
+};
+
 // Message::DiscardUnknownFields lists every set field through reflection,
 // which costs several times a small message's parse; this walks only the
 // message-typed fields of the descriptor.
-void DropUnknownFields(google::protobuf::Message& message) {
-  TypeFacts scratch;
-  const TypeFacts& facts = Facts(message, scratch);
+void DropUnknownFields(google::protobuf::Message& message);
+
+void DropUnknownFields(google::protobuf::Message& message, const TypeFacts& facts) {
   const auto* reflection = facts.reflection;
-  if (!reflection->GetUnknownFields(message).empty()) reflection->MutableUnknownFields(&message)->Clear();
+  if ((!facts.generated || Metadata::MayHoldUnknownFields(message)) &&
+      !reflection->GetUnknownFields(message).empty()) {
+    reflection->MutableUnknownFields(&message)->Clear();
+  }
   for (const FieldDescriptor* field : facts.messageFields) {
     if (field->is_repeated()) {
       const int count = reflection->FieldSize(message, field);
@@ -97,6 +118,20 @@ void DropUnknownFields(google::protobuf::Message& message) {
     } else if (reflection->HasField(message, field)) {
       DropUnknownFields(*reflection->MutableMessage(&message, field));
     }
+  }
+}
+
+// A type met for the first time, or not a generated one, takes this way.
+[[gnu::noinline]] void DropUnknownFieldsOfNewType(google::protobuf::Message& message) {
+  TypeFacts scratch;
+  DropUnknownFields(message, Facts(message, scratch));
+}
+
+void DropUnknownFields(google::protobuf::Message& message) {
+  if (const TypeFacts* facts = KnownFacts(message)) {
+    DropUnknownFields(message, *facts);
+  } else {
+    DropUnknownFieldsOfNewType(message);
   }
 }
 

@@ -1,9 +1,7 @@
 #include "framework/net/PacketFactory.h"
 
-#include "framework/net/CommonMethod.h"
 #include "framework/net/DEF.h"
 #include "framework/net/StreamBufferPool.h"
-#include "platform/base/Assert.h"
 
 #include <cstring>
 
@@ -20,9 +18,17 @@ void WriteInt32(std::uint8_t* at, std::int32_t value) {
   at[3] = static_cast<std::uint8_t>(v);
 }
 
-std::int32_t ReadInt32(const std::uint8_t* at) {
-  return static_cast<std::int32_t>((std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
-                                   (std::uint32_t{at[2]} << 8) | std::uint32_t{at[3]});
+// Bits 32..63 of CommonMethod::Hash(body, n). A byte reaches them only while 4
+// to 9 bytes follow it (it is shifted 7 bits per later byte), so only those
+// bytes are read.
+std::uint32_t UpperHalfOfHash(const std::uint8_t* body, std::size_t n) {
+  constexpr std::size_t kFirst = 4;
+  constexpr std::size_t kEnd = 10;
+  const std::size_t end = n < kEnd ? n : kEnd;
+  std::uint64_t h = 0;
+  for (std::size_t after = kFirst; after < end; ++after)
+    h ^= std::uint64_t{body[n - 1 - after]} << (7 * after);
+  return static_cast<std::uint32_t>(h >> 32);
 }
 
 }  // namespace
@@ -39,8 +45,8 @@ void PacketFactory::Frame(std::uint8_t* packet, std::size_t bodySize, const Pack
   WriteInt32(msgHead + 5, head.sequence);
   WriteInt32(msgHead + 9, head.command);
   msgHead[13] = head.module;
-  const auto hash = static_cast<std::uint64_t>(CommonMethod::Hash(packet + kBodyOffset, bodySize));
-  WriteInt32(packet + kBodyOffset + bodySize, static_cast<std::int32_t>(hash >> 32));
+  const std::uint32_t trailer = UpperHalfOfHash(packet + kBodyOffset, bodySize);
+  WriteInt32(packet + kBodyOffset + bodySize, static_cast<std::int32_t>(trailer));
 }
 
 Bytes PacketFactory::GetPacket(std::span<const std::uint8_t> buffer, std::uint8_t format,
@@ -59,22 +65,6 @@ Bytes PacketFactory::GetPacket(const google::protobuf::Message& body, const Pack
   body.SerializeWithCachedSizesToArray(packet.data() + kBodyOffset);
   Frame(packet.data(), bodySize, head);
   return packet;
-}
-
-void PacketFactory::GetMessageHead(std::span<const std::uint8_t> msgHead, std::uint8_t& format,
-                                   std::int32_t& stat, std::int32_t& seq, std::int32_t& cmd,
-                                   std::uint8_t& moudle) {
-  PLATFORM_ASSERT(msgHead.size() >= static_cast<std::size_t>(DEF::MSG_HEAD),
-                  "a message head is 14 bytes");
-  format = msgHead[0];
-  stat = ReadInt32(msgHead.data() + 1);
-  seq = ReadInt32(msgHead.data() + 5);
-  cmd = ReadInt32(msgHead.data() + 9);
-  moudle = msgHead[13];
-}
-
-std::int32_t PacketFactory::GetTotalSize(const std::uint8_t* packet) {
-  return ReadInt32(packet + DEF::HEAD_FIXED_FLAG);
 }
 
 }  // namespace Networks

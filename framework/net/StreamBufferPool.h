@@ -2,6 +2,10 @@
 // Pools of receive buffers and byte arrays, keyed by exact size, shared by all
 // threads (one lock per pool). Arrays are zeroed when handed out, not when
 // recycled, so an array that its taker overwrites whole is never zeroed.
+// Each thread keeps the last array it gave back for itself, outside the lock;
+// such an array still counts in bufferCount() and the cap, and Clear() drops
+// it too (its thread frees the memory at its next call). Another thread that
+// asks for its size gets a new array in its place.
 
 #include "framework/net/Bytes.h"
 #include "framework/net/StreamBuffer.h"

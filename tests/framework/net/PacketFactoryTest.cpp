@@ -70,6 +70,16 @@ TEST(PacketFactoryTest, LaysOutHeadBodyAndUpperHalfOfTheHash) {
   }
 }
 
+TEST(PacketFactoryTest, TrailerIsTheUpperHalfOfTheBodyHashAtEveryLength) {
+  Bytes body;
+  for (int n = 0; n < 40; ++n) {
+    const Bytes packet = PacketFactory::GetPacket(body, 0, 0, 0, 0, 0);
+    const auto hash = static_cast<std::uint64_t>(CommonMethod::Hash(body.data(), body.size()));
+    EXPECT_EQ(ReadU32(packet, 22 + body.size()), hash >> 32) << n << " bytes";
+    body.push_back(static_cast<std::uint8_t>(0xB7 * n + 0x5F));
+  }
+}
+
 TEST(PacketFactoryTest, LevelEnterReqPacketIsByteExact) {
   LevelEnterReq request;
   request.set_level_id(3);

@@ -161,6 +161,19 @@ TEST(ProtoMessagesTest, UndeclaredFieldsAreDroppedOnReserialisation) {
   }
 }
 
+TEST(ProtoMessagesTest, AReusedMessageDropsUndeclaredFieldsOfEachParse) {
+  PlayerVo player;
+  player.set_id(12);
+  const std::string clean = player.SerializeAsString();
+  const std::string wire = clean + std::string("\x48\x4D", 2);
+  PlayerVo parsed;
+  for (const std::string* bytes : {&clean, &wire, &wire, &clean, &wire}) {
+    ASSERT_TRUE(Networks::MessageParser::Parse(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(),
+                                               parsed));
+    EXPECT_EQ(parsed.SerializeAsString(), clean);
+  }
+}
+
 TEST(ProtoMessagesTest, RepeatedLevelsKeepTheirOrder) {
   LevelInfoRes info;
   for (const int id : {3, 1, 2}) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/net/NetException.h"
@@ -13,6 +17,41 @@ using Networks::NetException;
 using Networks::StreamBufferPool;
 
 namespace {
+
+// A thread that runs the steps it is given, one at a time, while the caller
+// waits: each step is synchronised with the test's own thread.
+class OtherThread {
+ public:
+  OtherThread() : mThread([this] { Serve(); }) {}
+  ~OtherThread() { Stop(); }
+  void Run(std::function<void()> step) {
+    std::unique_lock lock(mLock);
+    mStep = std::move(step);
+    mChanged.notify_all();
+    mChanged.wait(lock, [this] { return !mStep; });
+  }
+  void Stop() {
+    if (!mThread.joinable()) return;
+    Run([this] { mStopping = true; });
+    mThread.join();
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mLock);
+    while (!mStopping) {
+      mChanged.wait(lock, [this] { return bool(mStep); });
+      mStep();
+      mStep = nullptr;
+      mChanged.notify_all();
+    }
+  }
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  std::function<void()> mStep;
+  bool mStopping = false;
+  std::thread mThread;
+};
 
 class StreamBufferPoolTest : public ::testing::Test {
  protected:
@@ -88,6 +127,76 @@ TEST_F(StreamBufferPoolTest, RecyclingIgnoresEmptyArraysAndStopsAtTheCap) {
   EXPECT_EQ(StreamBufferPool::streamCount(), 0);
   for (int i = 0; i < 600; ++i) StreamBufferPool::RecycleBuffer(Bytes(4));
   EXPECT_EQ(StreamBufferPool::bufferCount(), StreamBufferPool::BUFFER_POOL_SIZE + 1);
+}
+
+TEST_F(StreamBufferPoolTest, ArraysGivenBackOnOtherThreadsAreCountedClearedAndKeptAtTheirExit) {
+  OtherThread other;
+  const std::uint8_t* kept = nullptr;
+  other.Run([] { StreamBufferPool::RecycleBuffer(Bytes(24)); });
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 1);
+  StreamBufferPool::Clear();
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+  other.Run([&] {
+    Bytes array = StreamBufferPool::GetBuffer(24);
+    kept = array.data();
+    StreamBufferPool::RecycleBuffer(std::move(array));
+  });
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 1);
+  other.Stop();
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 1);
+  EXPECT_EQ(StreamBufferPool::GetBuffer(24).data(), kept);
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+}
+
+TEST_F(StreamBufferPoolTest, TheCapCountsOnlyArraysInThePoolWhateverThreadGaveThemBack) {
+  OtherThread other;
+  Bytes taken;
+  // The other thread's array is out again: the pool still takes 501.
+  other.Run([&] {
+    StreamBufferPool::RecycleBuffer(Bytes(4));
+    taken = StreamBufferPool::GetBuffer(4);
+  });
+  for (int i = 0; i < 600; ++i) StreamBufferPool::RecycleBuffer(Bytes(4));
+  EXPECT_EQ(StreamBufferPool::bufferCount(), StreamBufferPool::BUFFER_POOL_SIZE + 1);
+  other.Run([&] { StreamBufferPool::RecycleBuffer(std::move(taken)); });
+  EXPECT_EQ(StreamBufferPool::bufferCount(), StreamBufferPool::BUFFER_POOL_SIZE + 1);
+  // Lookups on another thread take every pooled array, the one kept here too.
+  other.Run([] {
+    for (int i = 0; i <= StreamBufferPool::BUFFER_POOL_SIZE; ++i) (void)StreamBufferPool::GetBufferForOverwrite(4);
+  });
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+}
+
+TEST_F(StreamBufferPoolTest, ThreadsTakingAndGivingBackAtOnceLeaveEveryCountedArrayToBeTaken) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      std::vector<Bytes> out;
+      for (int i = 0; i < 3000; ++i) {
+        if (i % 3 == 2) {
+          StreamBufferPool::RecycleBuffer(std::move(out.back()));
+          out.pop_back();
+        } else {
+          out.push_back(StreamBufferPool::GetBuffer(1 + (i * 7 + t) % 5));
+        }
+      }
+      for (Bytes& array : out) StreamBufferPool::RecycleBuffer(std::move(array));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const int counted = StreamBufferPool::bufferCount();
+  EXPECT_GT(counted, 0);
+  EXPECT_LE(counted, StreamBufferPool::BUFFER_POOL_SIZE + 1);
+  int taken = 0;
+  for (int size = 1; size <= 5; ++size) {
+    for (int i = 0; i <= StreamBufferPool::BUFFER_POOL_SIZE; ++i) {
+      const int before = StreamBufferPool::bufferCount();
+      (void)StreamBufferPool::GetBuffer(size);
+      taken += before - StreamBufferPool::bufferCount();
+    }
+  }
+  EXPECT_EQ(taken, counted);
+  EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
 }
 
 TEST_F(StreamBufferPoolTest, CopiesOfBuffersSlicesAndBytes) {
