@@ -30,7 +30,9 @@ GlMeshPass::~GlMeshPass() {
 }
 
 bool GlMeshPass::Init(std::string& error) {
-  if (!program_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error) || !shadowMap_.Init(error)) return false;
+  if (!program_.Build(Shaders::kMeshVertex, Shaders::kMeshFragment, error) ||
+      !unlit_.Build(Shaders::kUnlitVertex, Shaders::kUnlitFragment, error) || !shadowMap_.Init(error))
+    return false;
   for (int shape = 0; shape < PrimitiveMesh::kShapeCount; ++shape)
     for (int detail = 0; detail < PrimitiveMesh::kDetailCount; ++detail)
       meshes_[std::size_t(CameraPass::BatchIndex(PrimitiveType(shape), MeshDetail(detail)))] =
@@ -75,6 +77,17 @@ void GlMeshPass::AddInstance(Stream& stream, const PrimitiveMesh& mesh, const Me
     stream.indices.insert(stream.indices.end(),
                           {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
   }
+}
+
+void GlMeshPass::AddOpaque(const CameraPass& pass) {
+  order_.clear();
+  for (std::size_t b = 0; b < pass.opaque.size(); ++b)
+    for (std::size_t i = 0; i < pass.opaque[b].instances.size(); ++i) {
+      const glm::vec3 centre(pass.opaque[b].instances[i].model[3]);
+      order_.push_back({glm::dot(centre - pass.eye, pass.forward), std::uint32_t(b), std::uint32_t(i)});
+    }
+  std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) { return a.depth < b.depth; });
+  for (const Ordered& o : order_) AddInstance(opaque_, meshes_[o.batch], pass.opaque[o.batch].instances[o.index], pass);
 }
 
 void GlMeshPass::AddCasters(const CameraPass& pass, const DirectionalLight& light) {
@@ -128,6 +141,20 @@ bool GlMeshPass::Flush(Stream& stream) {
   return true;
 }
 
+int GlMeshPass::DrawOpaque() {
+  const std::size_t triangles = opaque_.indices.size() / 3;
+  const int pieces = int(std::min<std::size_t>(kOpaquePieces, triangles));
+  glBindVertexArray(opaque_.vao);
+  for (int piece = 0; piece < pieces; ++piece) {
+    const std::size_t from = triangles * std::size_t(piece) / std::size_t(pieces);
+    const std::size_t to = triangles * std::size_t(piece + 1) / std::size_t(pieces);
+    glDrawElements(GL_TRIANGLES, GLsizei((to - from) * 3), GL_UNSIGNED_INT,
+                   ByteOffset(from * 3 * sizeof(std::uint32_t)));
+    if (piece + 1 < pieces) glFlush();
+  }
+  return pieces;
+}
+
 void GlMeshPass::SetLightUniforms(const DirectionalLight& light, const glm::mat4& lightViewProjection,
                                   float shadowStrength) {
   glUniform3fv(program_.Uniform("uTowardLight"), 1, glm::value_ptr(light.towardLight));
@@ -146,18 +173,11 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
     s->vertices.clear();
     s->indices.clear();
   }
-  for (std::size_t b = 0; b < pass.opaque.size(); ++b)
-    for (const MeshInstance& instance : pass.opaque[b].instances) AddInstance(opaque_, meshes_[b], instance, pass);
-  for (const TransparentMesh& mesh : pass.transparent)
-    AddInstance(transparent_, meshes_[std::size_t(CameraPass::BatchIndex(mesh.shape, mesh.detail))], mesh.instance,
-                pass);
-  AddParticles(particles_, pass);
-
   int draws = 0;
-  const bool opaque = Upload(opaque_);
   // Shadows fall on the ground a perspective camera looks at; an
-  // orthographic pass (an interface or a map view) goes without.
-  bool shadowed = shadows_ && opaque && !pass.orthographic;
+  // orthographic pass (an interface or a map view) goes without. The map goes
+  // first: a software rasteriser fills it while the rest is prepared.
+  bool shadowed = shadows_ && !pass.orthographic;
   const glm::mat4 lightViewProjection = shadowed ? GlShadowMap::Fit(pass, light) : glm::mat4(1.0f);
   if (shadowed) {
     AddCasters(pass, light);
@@ -168,23 +188,28 @@ int GlMeshPass::Draw(const CameraPass& pass, const DirectionalLight& light) {
       ++draws;
     }
   }
+  AddOpaque(pass);
+  for (const TransparentMesh& mesh : pass.transparent)
+    AddInstance(transparent_, meshes_[std::size_t(CameraPass::BatchIndex(mesh.shape, mesh.detail))], mesh.instance,
+                pass);
+  AddParticles(particles_, pass);
+  const bool opaque = Upload(opaque_);
   glUseProgram(program_.id());
   const glm::mat4 viewProjection = pass.projection * pass.view;
   glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   SetLightUniforms(light, lightViewProjection, shadowed ? 1.0f : 0.0f);
-  glUniform1f(program_.Uniform("uUnlit"), 0.0f);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  if (opaque) {
-    DrawStream(opaque_);
-    ++draws;
-  }
+  if (opaque) draws += DrawOpaque();
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draws += Flush(transparent_) ? 1 : 0;
-  glUniform1f(program_.Uniform("uUnlit"), 1.0f);
+  if (!particles_.indices.empty()) {
+    glUseProgram(unlit_.id());
+    glUniformMatrix4fv(unlit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  }
   glDisable(GL_CULL_FACE);
   draws += Flush(particles_) ? 1 : 0;
   glEnable(GL_CULL_FACE);

@@ -97,6 +97,9 @@ void GlShadowMap::Draw(GLuint vao, int indexCount, const glm::mat4& lightViewPro
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
+  // Hands the map to the rasteriser now (a software one fills it on its own
+  // threads while the caller prepares the view), not at the next draw.
+  glFlush();
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }

@@ -18,7 +18,9 @@
 
 class GlShadowMap {
  public:
-  static constexpr int kSize = 1024;            // texels per side
+  // Texels per side: about one per pixel of a portrait phone window across
+  // the ground in view; more only adds work for a software rasteriser.
+  static constexpr int kSize = 512;
   static constexpr float kCasterHeight = 8.0f;  // world units above the ground that still cast
   static constexpr float kMaxReach = 90.0f;     // ground farther along the view casts nothing
 

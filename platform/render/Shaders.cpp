@@ -1,39 +1,42 @@
 #include "platform/render/Shaders.h"
 
+// Each instance has one colour, so it goes flat: a software rasteriser then
+// sets up two interpolated vectors per triangle instead of three. The shadow
+// map's coordinates are affine in the world (the light is orthographic), so
+// the vertices carry them ready to look up.
 const char* const Shaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
+uniform mat4 uLightViewProjection;
+out vec4 vNormalX;  // the normal, and the world x
+out vec4 vShadowZ;  // the place in the shadow map (0..1 each way), and the world z
+flat out vec4 vColor;
 void main() {
-  vNormal = aNormal;
+  vec4 l = uLightViewProjection * vec4(aPosition, 1.0);
+  vNormalX = vec4(aNormal, aPosition.x);
+  vShadowZ = vec4(l.xyz / l.w * 0.5 + 0.5, aPosition.z);
   vColor = aColor;
-  vWorld = aPosition;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const Shaders::kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+in vec4 vNormalX;
+in vec4 vShadowZ;
+flat in vec4 vColor;
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
 uniform float uAmbient;
-uniform float uUnlit;
 uniform float uShadowStrength;  // 0: no shadows
-uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
 // Share of the light reaching this point. The map compares in the sampler
 // with linear filtering, so one tap already blends four texels.
 float Lit(float facing) {
-  vec4 l = uLightViewProjection * vec4(vWorld, 1.0);
-  vec3 p = l.xyz / l.w * 0.5 + 0.5;
+  vec3 p = vShadowZ.xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   return texture(uShadowMap, vec3(p.xy, p.z - (0.0008 + 0.002 * (1.0 - facing))));
 }
@@ -46,20 +49,33 @@ float Tint(vec2 at) {
 }
 
 void main() {
-  if (uUnlit > 0.5) {
-    fragColor = vColor;
-    return;
-  }
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(vNormalX.xyz);
   float facing = dot(n, uTowardLight);
   float diffuse = max(facing, 0.0);
   if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= mix(1.0, Lit(facing), uShadowStrength);
   // A little sky from above keeps faces turned from the light readable.
   float sky = 0.5 + 0.5 * n.y;
   vec3 light = uLightColor * (uAmbient * (0.75 + 0.25 * sky) + (1.0 - uAmbient) * diffuse);
-  vec3 albedo = n.y > 0.9 ? vColor.rgb * Tint(vWorld.xz) : vColor.rgb;
+  vec3 albedo = n.y > 0.9 ? vColor.rgb * Tint(vec2(vNormalX.w, vShadowZ.w)) : vColor.rgb;
   fragColor = vec4(albedo * light, vColor.a);
 }
+)";
+
+const char* const Shaders::kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+flat out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const Shaders::kUnlitFragment = R"(
+flat in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 const char* const Shaders::kShadowVertex = R"(

@@ -5,11 +5,14 @@
 
 class Shaders {
  public:
-  // World-space meshes lit by one directional light with its shadow map, or
-  // unlit (particles). Surfaces facing up get a faint tint that varies over
+  // World-space meshes lit by one directional light with its shadow map.
+  // Surfaces facing up get a faint tint that varies over
   // the world, so that a plain ground does not read as one flat colour.
   static const char* const kMeshVertex;
   static const char* const kMeshFragment;
+  // World-space triangles in their own colour (particles).
+  static const char* const kUnlitVertex;
+  static const char* const kUnlitFragment;
   // Depth only, from the light (the shadow map).
   static const char* const kShadowVertex;
   static const char* const kShadowFragment;
